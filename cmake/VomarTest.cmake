@@ -1,0 +1,19 @@
+include(GoogleTest)
+
+# vomar_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [QT])
+# One GoogleTest executable registered with CTest. Every test runs headless and with a drive map of
+# its own (an empty VOMAR_DRIVES), so that nothing reaches the real home folder or a Wine prefix.
+function(vomar_add_test)
+  cmake_parse_arguments(T "QT" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest vomar_warnings vomar_testsupport)
+  if(T_QT)
+    target_link_libraries(${T_NAME} PRIVATE Qt6::Test)
+  endif()
+  target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;VOMAR_DRIVES=;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-xdg"
+      TIMEOUT 120)
+endfunction()

@@ -1,0 +1,44 @@
+#pragma once
+// Date, time and waiting as services, so that tests of dates and of long waits run instantly.
+
+#include <string>
+
+namespace platform {
+
+struct LocalTime {
+  int year = 1980;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual LocalTime Now() = 0;
+  virtual void Sleep(unsigned milliseconds) = 0;
+};
+
+// The host's clock, in local time.
+class SystemClock : public Clock {
+ public:
+  LocalTime Now() override;
+  void Sleep(unsigned milliseconds) override;
+};
+
+// The long time format of the user's locale: what FmtFileDate writes after a date.
+struct TimeFormat {
+  bool twelveHour = false;
+  bool leadingZeroHour = true;
+  char separator = ':';
+  std::string am;  // markers of the 12-hour clock, Windows-1250
+  std::string pm;
+  bool markerFirst = false;
+};
+
+// Read from the host's locale (LC_TIME); a 24-hour clock with ":" where it tells nothing.
+TimeFormat LocaleTimeFormat();
+
+}  // namespace platform

@@ -1,0 +1,116 @@
+#include "platform/Cp1250.h"
+
+#include <array>
+
+namespace platform {
+
+namespace {
+
+constexpr std::array<char32_t, 128> MakeHighTable() {
+  std::array<char32_t, 128> t{};
+  for (const auto& p : detail::kHighTable) t[p.byte - 0x80] = p.code;
+  return t;
+}
+constexpr auto kHigh = MakeHighTable();
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+constexpr std::array<unsigned char, 256> MakeFoldTable() {
+  std::array<unsigned char, 256> t{};
+  for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
+  for (int i = 'a'; i <= 'z'; ++i) t[i] = static_cast<unsigned char>(i - 32);
+  // The Polish letters of Windows-1250: ą ć ę ł ń ó ś ź ż
+  constexpr unsigned char pairs[][2] = {{0xB9, 0xA5}, {0xE6, 0xC6}, {0xEA, 0xCA}, {0xB3, 0xA3}, {0xF1, 0xD1},
+                                        {0xF3, 0xD3}, {0x9C, 0x8C}, {0x9F, 0x8F}, {0xBF, 0xAF}};
+  for (const auto& p : pairs) t[p[0]] = p[1];
+  return t;
+}
+constexpr auto kFold = MakeFoldTable();
+
+}  // namespace
+
+char32_t Cp1250ToUnicode(unsigned char byte) { return byte < 0x80 ? byte : kHigh[byte - 0x80]; }
+
+std::string Cp1250ToUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 4);
+  for (unsigned char c : text) {
+    char32_t cp = Cp1250ToUnicode(c);
+    if (cp == 0 && c != 0) cp = U'?';
+    AppendUtf8(out, cp);
+  }
+  return out;
+}
+
+std::string Utf8ToCp1250(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  std::size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    char32_t cp = 0;
+    std::size_t len = 0;
+    if (c < 0x80) {
+      cp = c;
+      len = 1;
+    } else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F;
+      len = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F;
+      len = 3;
+    } else if ((c & 0xF8) == 0xF0) {
+      cp = c & 0x07;
+      len = 4;
+    }
+    bool ok = len > 0 && i + len <= s.size();
+    for (std::size_t k = 1; ok && k < len; ++k) {
+      unsigned char cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) ok = false;
+      else cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (!ok) {
+      out += '?';
+      i += 1;
+      continue;
+    }
+    unsigned char b = UnicodeToCp1250(cp);
+    out += (b == 0 && cp != 0) ? '?' : static_cast<char>(b);
+    i += len;
+  }
+  return out;
+}
+
+std::string UpperAZ(std::string text) {
+  for (char& ch : text)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+  return text;
+}
+
+unsigned char FoldChar(unsigned char c) { return kFold[c]; }
+
+std::string FoldName(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) ch = static_cast<char>(kFold[static_cast<unsigned char>(ch)]);
+  return out;
+}
+
+bool SameNameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (kFold[static_cast<unsigned char>(a[i])] != kFold[static_cast<unsigned char>(b[i])]) return false;
+  return true;
+}
+
+}  // namespace platform

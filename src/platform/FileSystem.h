@@ -1,0 +1,86 @@
+#pragma once
+// The file system as the tool sees it: Windows paths (drive letter, backslashes, Windows-1250
+// text), Windows attributes and Windows error numbers. The POSIX implementation maps drive letters
+// to host folders and reproduces the Windows behaviour the tool depends on; tests wrap it in a
+// decorator that fails chosen calls.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+enum Attr : uint32_t {
+  kAttrReadOnly = 0x01,
+  kAttrHidden = 0x02,
+  kAttrSystem = 0x04,
+  kAttrVolume = 0x08,
+  kAttrDirectory = 0x10,
+  kAttrArchive = 0x20,
+  kAttrReparse = 0x400,
+};
+
+// Search filters. A filter names the special kinds of entry a search may yield besides plain
+// files: kFilterAny (63) yields everything; kFilterFolders yields plain files and folders and skips
+// every entry with the hidden, system or volume-label attribute.
+inline constexpr uint32_t kFilterAny = 0x3F;
+inline constexpr uint32_t kFilterFolders = kAttrDirectory;
+
+struct DirEntry {
+  std::string name;    // Windows-1250; a character the code page lacks shows as "?"
+  uint32_t attr = 0;   // Attr bits
+  uint64_t size = 0;   // bytes; 0 for folders
+  uint32_t stamp = 0;  // packed local date and time of the last write (DOS layout)
+};
+
+// One open folder search. Destroying it closes the search.
+class DirSearch {
+ public:
+  virtual ~DirSearch() = default;
+  // The next matching entry, in the order the host lists them; false when there is none left.
+  virtual bool Next(DirEntry& entry) = 0;
+};
+
+enum class OpenMode {
+  kRead,       // an existing file, reading only
+  kReadWrite,  // an existing file, reading and writing
+  kCreate,     // create, replacing an existing file with an empty one; reading and writing
+};
+
+// An open file of raw bytes. Destroying an open file closes it without reporting.
+class File {
+ public:
+  virtual ~File() = default;
+  // got < want only at the end of the file.
+  virtual int Read(char* buffer, std::size_t want, std::size_t& got) = 0;
+  // written < size reports a short write (disk full); the answer is then kDiskFull.
+  virtual int Write(const char* data, std::size_t size, std::size_t& written) = 0;
+  virtual int Close() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Searches pattern (a folder path, a backslash and a last element with * and ? as Windows
+  // matches them, case ignored). Returns nullptr and a non-zero err when nothing matches or the
+  // folder cannot be searched; otherwise a search with at least one entry. Folders other than a
+  // drive's root list "." and ".." as Windows does.
+  virtual std::unique_ptr<DirSearch> Find(const std::string& pattern, uint32_t filter, int& err) = 0;
+
+  virtual std::unique_ptr<File> Open(const std::string& path, OpenMode mode, int& err) = 0;
+
+  virtual int MakeDir(const std::string& path) = 0;    // 183 when the name is taken
+  virtual int RemoveDir(const std::string& path) = 0;  // 145 when not empty
+  virtual int Erase(const std::string& path) = 0;      // 5 for a read-only file or a folder
+  // Never replaces: 183 when the new name is taken. Files and folders, within one drive.
+  virtual int Rename(const std::string& from, const std::string& to) = 0;
+  virtual int GetAttributes(const std::string& path, uint32_t& attr) = 0;
+  virtual int SetAttributes(const std::string& path, uint32_t attr) = 0;
+
+  // The host path of a Windows path, for the browser and for starting programs.
+  virtual int HostPath(const std::string& path, std::string& host) = 0;
+};
+
+}  // namespace platform
