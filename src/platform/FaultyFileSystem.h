@@ -1,0 +1,53 @@
+#pragma once
+// A decorator of a FileSystem that makes chosen calls fail with a chosen Windows error number:
+// how faults such as a full disk, a locked file or a refused rename are tested.
+
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+namespace platform {
+
+enum class FsCall { Find, Open, Read, Write, Close, MakeDir, RemoveDir, Erase, Rename, GetAttributes, SetAttributes };
+
+class FaultyFileSystem : public FileSystem {
+ public:
+  explicit FaultyFileSystem(FileSystem& inner) : inner_(inner) {}
+
+  // Makes calls of kind `call` whose (first) path contains `pathPart` (case ignored; empty: any
+  // path) fail with `error`, after `skip` matching calls have gone through; `times` failures, or
+  // every one from then on when times is -1. For Read, Write and Close the path is the one the
+  // file was opened with. A failing Write stores nothing and reports a short write.
+  void Fail(FsCall call, const std::string& pathPart, int error, int skip = 0, int times = -1);
+  void Clear();
+  // How many calls of a kind were made, failed or not.
+  int Count(FsCall call) const;
+
+  std::unique_ptr<DirSearch> Find(const std::string& pattern, uint32_t filter, int& err) override;
+  std::unique_ptr<File> Open(const std::string& path, OpenMode mode, int& err) override;
+  int MakeDir(const std::string& path) override;
+  int RemoveDir(const std::string& path) override;
+  int Erase(const std::string& path) override;
+  int Rename(const std::string& from, const std::string& to) override;
+  int GetAttributes(const std::string& path, uint32_t& attr) override;
+  int SetAttributes(const std::string& path, uint32_t attr) override;
+  int HostPath(const std::string& path, std::string& host) override;
+
+  // Used by the decorated files; answers the error to inject, or 0.
+  int Check(FsCall call, const std::string& path);
+
+ private:
+  struct Rule {
+    FsCall call;
+    std::string pathPart;
+    int error;
+    int skip;
+    int times;
+  };
+  FileSystem& inner_;
+  std::vector<Rule> rules_;
+  int counts_[11] = {};
+};
+
+}  // namespace platform
