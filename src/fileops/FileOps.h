@@ -1,0 +1,36 @@
+#pragma once
+// Copy, move and delete of single files, of the files of a folder that match a mask, and of folder
+// trees; the access probe of a folder and the setting aside of an existing folder. Failures the
+// caller tests come back as results and status texts; failures nobody expects (block reads and
+// writes, closing, the erase after a move, removing the probe folder) raise platform::IoError.
+
+#include <string>
+
+#include "fileops/Reporter.h"
+#include "platform/FileSystem.h"
+
+namespace fileops {
+
+enum Kind : int { kDelete = 0, kCopy = 1, kMove = 2 };
+
+inline constexpr std::size_t kBlockSize = 50000;
+
+// True when at least one entry of any kind matches the path or pattern.
+bool Exists(platform::FileSystem& fs, const std::string& path);
+
+bool XferFile(platform::FileSystem& fs, Reporter& r, int kind, const std::string& source, const std::string& target);
+
+bool CopyMask(platform::FileSystem& fs, Reporter& r, int kind, const std::string& sourceDir, const std::string& mask,
+              const std::string& targetDir);
+
+bool CopyTree(platform::FileSystem& fs, Reporter& r, int kind, const std::string& sourceDir,
+              const std::string& targetDir);
+
+// folder ends with a backslash. True when no folder can be made in it (no access).
+bool ProbeAccess(platform::FileSystem& fs, Reporter& r, const std::string& folder);
+
+// Renames an existing entry to the first free path + "-aa" ... "-zz". Answers the new path, or the
+// empty text when nothing was there or no name could be given.
+std::string MoveAside(platform::FileSystem& fs, Reporter& r, const std::string& path);
+
+}  // namespace fileops
