@@ -140,7 +140,9 @@ TEST_P(StopTest, StopsAtReadOnlyFileLeavingWhatWasDone) {
     });
     reportedCount += reported;
     EXPECT_EQ(drives.PathExists(src), !reported || c.kind == fileops::kCopy) << n;
-    if (c.kind != fileops::kDelete) EXPECT_EQ(drives.PathExists("D:\\Dst\\" + n), reported) << n;
+    if (c.kind != fileops::kDelete) {
+      EXPECT_EQ(drives.PathExists("D:\\Dst\\" + n), reported) << n;
+    }
   }
   EXPECT_EQ(r.statuses.size() - FolderStatuses().size(), reportedCount + 1);
 }

@@ -75,7 +75,7 @@ inline std::vector<std::string> Tree(platform::FileSystem& fs, const std::string
 }
 
 class FileOpsTest : public ::testing::Test {
- protected:
+ public:  // the setup steps of case tables work on it
   testsupport::TempDrives drives{'C', 'D'};
   platform::PosixFileSystem fs{WithAlias(drives)};
   Recorder r;

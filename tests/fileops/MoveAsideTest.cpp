@@ -1,4 +1,5 @@
 #include "FileOpsFixture.h"
+#include "platform/Errors.h"
 #include "platform/FaultyFileSystem.h"
 #include "platform/Format.h"
 

@@ -149,7 +149,9 @@ TEST_P(RefusedTest, WritesNothingAndKeepsTheSource) {
   EXPECT_FALSE(XferFile(fs, r, kind, source, c.target));
   const std::string want = c.sourceBlamed ? " nie mogę odczytać "_w + source : " nie mogę założyć "_w + c.target;
   EXPECT_EQ(r.statuses, std::vector<std::string>{want});
-  if (hadSource) EXPECT_EQ(drives.ReadFile(source), "payload");
+  if (hadSource) {
+    EXPECT_EQ(drives.ReadFile(source), "payload");
+  }
   EXPECT_EQ(fileopstest::Tree(fs, "D:"), targetsBefore);
 }
 
