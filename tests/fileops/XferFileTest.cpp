@@ -213,7 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FileOpsTest, SameNameInAnotherFolderIsNoSelfCopy) {
   drives.WriteFile("C:\\A\\x.bin", "one");
-  drives.WriteFile("E:\\B\\x.bin", "two");  // E is the folder of C under another letter
+  drives.WriteFile("C:\\B\\x.bin", "two");
+  // E is the folder of C under another letter: the same name in another folder is another file.
   ASSERT_TRUE(XferFile(fs, r, fileops::kCopy, "C:\\A\\x.bin", "E:\\B\\x.bin"));
   EXPECT_EQ(drives.ReadFile("C:\\B\\x.bin"), "one");
 }
