@@ -12,6 +12,9 @@ struct FullStop {
   const char* shown;
 };
 
+// Test names show the expected text, which is plain UTF-8.
+void PrintTo(const FullStop& f, std::ostream* os) { *os << '"' << f.shown << '"'; }
+
 class ErrorText : public ::testing::TestWithParam<FullStop> {};
 
 // A window with one handler of its own whose body fails as an unguarded file step does.
