@@ -85,7 +85,8 @@ class Exchange {
   void Fail(const std::string& reason) {
     if (!result_.reason.empty()) return;
     result_.reason = reason;
-    reply_->abort();
+    // The reply goes with this exchange, which breaks its connection off.
+    loop_.quit();
   }
 
   void Drain() {
