@@ -98,6 +98,14 @@ TEST_F(DownloadTest, OnlyTheFirstLineWithTheCodeCounts) {
   EXPECT_EQ(c().Installer, "-");
 }
 
+TEST_F(DownloadTest, VersionLineLongerThan65535Characters) {
+  ChooseProgram("VGL");
+  server.ServeBody("/vxx.htm", PageOf({"<html>", std::string(100'000, ' ') + "<a href=vgl.exe>VGL</a> 5.12"}));
+  server.ServeBody("/vgl.exe", kInstaller);
+  Download();
+  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL-5-12.exe", "vxx.htm"}));
+}
+
 TEST_F(DownloadTest, MatchIsCaseSensitive) {
   ChooseProgram("VGi");
   server.ServeBody("/vxx.htm", PageOf({"<a href=vgi.exe>vgi</a> 1.23", "<a>VGI</a> 1.24"}));
