@@ -161,7 +161,7 @@ bool OpeningBalanceReady(Context& x, const std::string& oldDir, const platform::
   const std::string today = ShortDate(now);
   if (fileDate == today) return true;
   x.log.LogPrompt("Data pliku   "_w + path);
-  x.log.LogPrompt("jest   "_w + fileDate + "   ###   a dziś mamy   " + today);
+  x.log.LogPrompt("jest   "_w + fileDate + "   ###   a dziś mamy   "_w + today);
   return false;
 }
 
@@ -193,7 +193,7 @@ void OpenNewYear(Context& x) {
   }
   // Refused before the folder list is touched, so that it never names a folder that cannot be.
   if (!IsFolderName(name.NewName)) {
-    x.log.LogPrompt("nowy folder nie może mieć nazwy   "_w + name.NewName + "   - zmień nazwę folderu   " +
+    x.log.LogPrompt("nowy folder nie może mieć nazwy   "_w + name.NewName + "   - zmień nazwę folderu   "_w +
                     x.c.DataDir);
     return;
   }

@@ -484,12 +484,12 @@ TEST_F(NewYearOnWindow, FailedCopiesAreNamedAndTheEndSaysSoWhileTheRestIsCopied)
   ASSERT_EQ(logged.size(), 4u + 3u + 3u + 1u);
   // Which file of druki the walk meets first is the host's order.
   EXPECT_TRUE(logged[5] == ">>> nie mogę skopiować   "_w + oldS + "\\druki   do   " + newS +
-                               "\\druki   - nie mogę odczytać " + oldS + "\\druki\\a.txt <<<" ||
+                               "\\druki   - nie mogę odczytać "_w + oldS + "\\druki\\a.txt <<<" ||
               logged[5] == ">>> nie mogę skopiować   "_w + oldS + "\\druki   do   " + newS +
-                               "\\druki   - nie mogę odczytać " + oldS + "\\druki\\b.txt <<<")
+                               "\\druki   - nie mogę odczytać "_w + oldS + "\\druki\\b.txt <<<")
       << Utf8(logged[5]);
   EXPECT_EQ(logged[8], ">>> nie mogę skopiować   "_w + oldS + "\\bo-2024.dgl   do   " + newS +
-                           "\\bo-2024.dgl   - nie mogę założyć " + newS + "\\bo-2024.dgl <<<");
+                           "\\bo-2024.dgl   - nie mogę założyć "_w + newS + "\\bo-2024.dgl <<<");
   EXPECT_EQ(logged[10], P(kWithErrors));
   EXPECT_EQ(Read(newS + "\\k.#gl"), "K");
   EXPECT_EQ(Read(newS + "\\w.wzo"), "W");
