@@ -17,6 +17,8 @@ struct YearTextsCase {
   const char* prev;
   const char* next;
 };
+void PrintTo(const YearTextsCase& c, std::ostream* os) { *os << c.year; }
+
 
 class YearTextsTest : public ::testing::TestWithParam<YearTextsCase> {};
 
@@ -44,6 +46,8 @@ struct NameCase {
   const char* newName;
   const char* fullYear;
 };
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.year << " " << c.dataDir; }
+
 
 class NewNameTest : public ::testing::TestWithParam<NameCase> {};
 
@@ -90,6 +94,8 @@ struct CleanCase {
   const char* in;
   const char* out;
 };
+void PrintTo(const CleanCase& c, std::ostream* os) { *os << '"' << c.in << '"'; }
+
 
 class CleanDataDirTest : public ::testing::TestWithParam<CleanCase> {};
 
@@ -109,6 +115,8 @@ struct FolderNameCase {
   std::string name;
   bool ok;
 };
+void PrintTo(const FolderNameCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.name); }
+
 
 class IsFolderNameTest : public ::testing::TestWithParam<FolderNameCase> {};
 

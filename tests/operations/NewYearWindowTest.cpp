@@ -140,6 +140,8 @@ struct ProgramCase {
   Tree expected;  // the new year's folder afterwards
   Lines prompts;
 };
+void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.prog; }
+
 
 const Tree kSubfolders = {{"druki", "<dir>"},         {"druki/a.txt", "A"},   {"druki/sub", "<dir>"},
                           {"druki/sub/b.txt", "BB"},  {"form", "<dir>"},      {"form/f.frm", "F"},
@@ -227,6 +229,8 @@ struct ListCase {
   std::string in;
   std::string out;
 };
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.what; }
+
 
 class NewYearListBytes : public NewYearOnWindow, public ::testing::WithParamInterface<ListCase> {};
 
@@ -346,6 +350,8 @@ struct OtherProgram {
   const char* prog;
   const char* mainCode;
 };
+void PrintTo(const OtherProgram& c, std::ostream* os) { *os << c.prog; }
+
 
 class NewYearOtherPrograms : public NewYearOnWindow, public ::testing::WithParamInterface<OtherProgram> {};
 

@@ -18,6 +18,8 @@ struct RewriteCase {
   bool vgl;
   Lines out;
 };
+void PrintTo(const RewriteCase& c, std::ostream* os) { *os << c.what; }
+
 
 class YearConfigRewriteTest : public ::testing::TestWithParam<RewriteCase> {};
 
