@@ -91,6 +91,7 @@ struct MissingCase {
   const char* target;
   std::vector<std::string> after;  // the tree of D: afterwards
 };
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
 
 class MissingSourceTest : public CopyTreeTest, public ::testing::WithParamInterface<MissingCase> {};
 
@@ -114,6 +115,7 @@ struct StopCase {
   int kind;
   const char* statusHead;  // followed by the read-only file's path
 };
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 class StopTest : public CopyTreeTest, public ::testing::WithParamInterface<StopCase> {};
 

@@ -20,6 +20,7 @@ struct BlockCase {
   std::size_t size;
   std::vector<std::size_t> reads;  // bytes each read yields, the final empty read included
 };
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.size << " bytes"; }
 
 class BlockTest : public FileOpsTest, public ::testing::WithParamInterface<BlockCase> {};
 
@@ -60,6 +61,7 @@ struct FaultCase {
   long targetSize;  // bytes the target holds afterwards
   bool moveTextShown;
 };
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 class RaisedTest : public FileOpsTest, public ::testing::WithParamInterface<FaultCase> {};
 

@@ -20,6 +20,7 @@ struct ExistsCase {
   const char* path;
   bool exists;
 };
+void PrintTo(const ExistsCase& c, std::ostream* os) { *os << c.name; }
 
 class ExistsTest : public FileOpsTest, public ::testing::WithParamInterface<ExistsCase> {};
 
@@ -55,6 +56,7 @@ struct DeleteCase {
   const char* statusHead;  // the path follows it
   bool stays;
 };
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
 
 class DeleteTest : public FileOpsTest, public ::testing::WithParamInterface<DeleteCase> {};
 
@@ -134,6 +136,7 @@ struct RefusedCase {
   const char* target;
   bool sourceBlamed;  // " nie mogę odczytać " + source, else " nie mogę założyć " + target
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedTest : public FileOpsTest, public ::testing::WithParamInterface<std::tuple<RefusedCase, int>> {};
 
@@ -187,6 +190,7 @@ struct SelfCase {
   const char* name;
   const char* target;
 };
+void PrintTo(const SelfCase& c, std::ostream* os) { *os << c.name; }
 
 class OntoItselfTest : public FileOpsTest, public ::testing::WithParamInterface<std::tuple<SelfCase, int>> {};
 
@@ -213,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FileOpsTest, SameNameInAnotherFolderIsNoSelfCopy) {
   drives.WriteFile("C:\\A\\x.bin", "one");
-  drives.WriteFile("E:\\B\\x.bin", "two");  // E is the folder of C under another letter
+  drives.WriteFile("C:\\B\\x.bin", "two");
+  // E is the folder of C under another letter: the same name in another folder is another file.
   ASSERT_TRUE(XferFile(fs, r, fileops::kCopy, "C:\\A\\x.bin", "E:\\B\\x.bin"));
   EXPECT_EQ(drives.ReadFile("C:\\B\\x.bin"), "one");
 }
