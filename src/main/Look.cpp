@@ -11,9 +11,10 @@ QFont WindowFont() {
   if (families.contains(QStringLiteral("Tahoma"))) {
     font = QFont(QStringLiteral("Tahoma"));
   } else {
-    // DejaVu Sans runs wider than Tahoma; its condensed cut keeps the captions inside their controls.
+    // DejaVu Sans runs wider than Tahoma; its condensed cut, a little narrower still, keeps the
+    // catalogue items inside their group.
     font = QFont(QStringLiteral("DejaVu Sans"));
-    font.setStretch(QFont::SemiCondensed);
+    font.setStretch(82);
   }
   font.setStyleHint(QFont::SansSerif);
   font.setBold(true);

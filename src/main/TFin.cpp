@@ -67,7 +67,8 @@ TFin::TFin(platform::FileSystem& fs, platform::Clock& clock, platform::Shell& sh
   FormCreate();
 }
 
-TFin::~TFin() = default;
+// The controls go first, while the log and the choices that their handlers reach still exist.
+TFin::~TFin() { qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly)); }
 
 selection::Context& TFin::ctx() { return ctx_; }
 selection::Choices& TFin::choices() { return c_; }

@@ -80,12 +80,14 @@ class TFin : public QWidget, public selection::Controls {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
+  // Every handler runs inside this: an error that ends the body is shown by the general error
+  // report, and the operator controls are enabled again.
+  void Entry(const std::function<void()>& body);
+
  private:
   void BuildControls();
   void BindHandlers();
   void SetFocusOrder();
-  // Every handler runs inside this: an error that ends the body is shown by the general error report.
-  void Entry(const std::function<void()>& body);
   void GoBody();
 
   selection::Choices c_;

@@ -21,7 +21,7 @@ void ModePanel::setBorderWidth(int width) {
 }
 
 QColor ModePanel::captionColor() const {
-  return captionColour_.isValid() ? captionColour_ : palette().color(QPalette::WindowText);
+  return captionColour_.isValid() ? captionColour_ : palette().color(QPalette::Active, QPalette::WindowText);
 }
 
 void ModePanel::setCaptionColor(const QColor& colour) {

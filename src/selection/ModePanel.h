@@ -21,7 +21,8 @@ class ModePanel : public QWidget {
   void setBevelOuter(Bevel bevel);
   int borderWidth() const { return borderWidth_; }
   void setBorderWidth(int width);
-  // Until a colour is set the caption takes the window's text colour.
+  // Until a colour is set the caption takes the window's text colour. A disabled panel keeps its
+  // caption colour.
   QColor captionColor() const;
   void setCaptionColor(const QColor& colour);
 
