@@ -10,6 +10,7 @@
 #include "SelectionWindow.h"
 #include "platform/FileSystem.h"
 #include "selection/ListChoice.h"
+#include "selection/Scan.h"
 
 namespace {
 
@@ -244,6 +245,41 @@ TEST_F(Discovery, MissingProgramOrDiskStopsBeforeTheListChanges) {
   EXPECT_EQ(Fol(), design);
   EXPECT_EQ(w.Caption(w.fin().Fo), caption);
   EXPECT_FALSE(w.c().Busy);
+}
+
+}  // namespace
+
+namespace {
+
+// The walk's state, fed with entries in a chosen order (the host's order cannot be chosen).
+TEST(DiscoveryState, ACandidateIsListedAgainOnlyAfterAnotherMarkerLine) {
+  SelectionWindow w({'C'});
+  w.Open();
+  w.ChooseProgram("VGL");
+  w.fin().Fol->clear();
+  selection::Scan s(w.x());
+  s.pattern = std::string("!?") + "?!";
+  s.cut = 4;
+  s.suffix = kNotYet;
+  const auto folder = [](const char* name) { return platform::DirEntry{name, platform::kAttrDirectory, 0, 0}; };
+  const auto file = [](const char* name) { return platform::DirEntry{name, platform::kAttrArchive, 1, 0}; };
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", folder("!JC!"));
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", folder("!DY!"));  // same candidate: not again
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", file("vge.EXE"));  // the file route leaves the last path
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", folder("!GL!"));
+  selection::ScanEntry(s, "C:\\Inne\\VDY", folder("!DY!"));
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", folder("!JC!"));  // after another line: again
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", folder(".."));
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", folder(".!JC"));
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", folder("!JC!x"));
+  EXPECT_EQ(SelectionWindow::Lines(w.fin().Fol), (Lines{
+                                                      " C:\\Vomar\\VGL" + kNotYet,
+                                                      " C:\\Vomar\\VJC" + kNotYet,
+                                                      " C:\\Inne\\VGL" + kNotYet,
+                                                      " C:\\Vomar\\VGL" + kNotYet,
+                                                  }));
+  EXPECT_EQ(s.found, 4);
+  EXPECT_EQ(s.lastAdded, "C:\\Vomar\\VGL");
 }
 
 }  // namespace

@@ -200,6 +200,15 @@ TEST_F(Installers, PrRefreshesWithAFramedHeadingAndClearsTheChoice) {
   EXPECT_FALSE(w.c().Busy);
 }
 
+// A name the code page lacks shows with "?"; it is listed like any other and breaks nothing.
+TEST_F(Installers, OddNamesAreListedAsTheSearchGivesThem) {
+  Installer("VJC-日本.exe", 3, 2010, 1, 1, 1, 1, 0);
+  Installer("VJC łódź.exe", 4, 2010, 1, 1, 1, 1, 0);
+  w.Open();
+  w.ChooseProgram("VJC");
+  EXPECT_EQ(Sorted(Prx()), (Lines{" VJC łódź.exe   4 B   10-01-01 01:01", " VJC-??.exe   3 B   10-01-01 01:01"}));
+}
+
 // ---- the data folders ----
 
 class DataFolders : public ::testing::Test {
@@ -240,6 +249,14 @@ TEST_F(DataFolders, FoldersWithADataFileAreListedWithIt) {
   EXPECT_TRUE(Contains(log, "  poszukuję baz   VJC   w   C:\\Vomar\\VJC"));
   EXPECT_EQ(log.back(), "  wybrano folder z bazą danych   F07");
   EXPECT_FALSE(w.c().Busy);
+}
+
+TEST_F(DataFolders, AFolderWithoutAWindowsNameIsSkipped) {
+  DataFile("C:\\Vomar\\VJC\\F日\\A.DJC", 1);
+  DataFile("C:\\Vomar\\VJC\\Księgi\\A.DJC", 1);
+  ListIn(2);
+  EXPECT_EQ(Prx(), Lines{" Księgi   (A.DJC 1 B 07-03-15 14:05)"});
+  EXPECT_EQ(U8(w.c().DataDir), "Księgi");
 }
 
 TEST_F(DataFolders, TwoDataFoldersLeaveTheChoiceOpen) {
