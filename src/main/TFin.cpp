@@ -19,6 +19,7 @@
 #include "main/Config.h"
 #include "main/GlyphButton.h"
 #include "main/ListBox.h"
+#include "main/LogList.h"
 #include "main/Look.h"
 #include "main/Pictures.h"
 #include "platform/Cp1250.h"
@@ -136,7 +137,7 @@ void TFin::BuildControls() {
   new window::BrowserStandIn(IE);
   connect(IE, &QWebEngineView::urlChanged, IE, &QWidget::show);
 
-  Rap = Place(new QListWidget(this), "Rap", 155, 415, 481, 131);
+  Rap = Place(new window::LogList(this), "Rap", 155, 415, 481, 131);
   Rap->setSelectionMode(QAbstractItemView::SingleSelection);
   Rap->setUniformItemSizes(true);
   window::UseFaceColour(Rap, QPalette::Base);
