@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The download of a 200 MiB installer from a local server (python3 -m http.server on 127.0.0.1)
 # against `curl -o` from the same server, in one hyperfine run: the transfer alone (web::Transfer)
-# and the installer step of the window (web::Fetch: temporary file, rename, SHA-256). Then the
+# and the installer step of the window (web::Fetch: temporary file, rename, SHA-256), the latter
+# also against `curl -o` followed by `sha256sum`, which does the same work. Then the
 # peak memory (maximum resident set, /usr/bin/time) of each against the same run fetching 1 KiB.
 #   bench/download.sh
 # Needs about 600 MiB free under $TMPDIR (default /tmp); everything made is removed at the end.
@@ -43,13 +44,15 @@ hyperfine --warmup 1 --runs "$runs" --export-json "$json" \
   --prepare "rm -f '$work/c/Veks/out.bin' '$work/c/Veks/VJC-1-20.exe' '$work/curl.bin'" \
   -n "Transfer" "$program transfer ${base}vjc.exe '$target'" \
   -n "curl -o" "curl -sS -o $work/curl.bin ${base}vjc.exe" \
-  -n "Fetch (window, SHA-256)" "$program fetch $base vjc.exe VJC-1-20.exe"
+  -n "Fetch (window, SHA-256)" "$program fetch $base vjc.exe VJC-1-20.exe" \
+  -n "curl -o, sha256sum" "sh -c 'curl -sS -o $work/curl.bin ${base}vjc.exe && sha256sum $work/curl.bin'"
 echo "load after: $(bench_load)"
 cmp "$work/site/vjc.exe" "$work/c/Veks/VJC-1-20.exe"
 
 # Throughput is size / time, so the throughput ratio is the inverse of the time ratio.
 transfer_tp=$(jq -r '.results | (.[1].mean / .[0].mean * 100 | round / 100)' "$json")
 fetch_tp=$(jq -r '.results | (.[1].mean / .[2].mean * 100 | round / 100)' "$json")
+fetch_hash_tp=$(jq -r '.results | (.[3].mean / .[2].mean * 100 | round / 100)' "$json")
 mib_s() { jq -r --argjson i "$1" --argjson size "$size" '.results[$i].mean as $t | $size / 1048576 / $t | round' "$json"; }
 
 # Peak memory: the median of three runs of each.
@@ -74,6 +77,8 @@ bench_row "download of a 200 MiB installer, web::Transfer" "\`curl -o\`" "$trans
   "$transfer_tp x the throughput ($(mib_s 0) vs $(mib_s 1) MiB/s)" "bench/download.sh"
 bench_row "download of a 200 MiB installer, web::Fetch (+ rename, SHA-256)" "\`curl -o\`" "$fetch_tp" ">=" 0.8 \
   "$fetch_tp x the throughput ($(mib_s 2) vs $(mib_s 1) MiB/s)" "bench/download.sh"
+bench_row "the same web::Fetch" "\`curl -o\` then \`sha256sum\`" "$fetch_hash_tp" ">=" 0.8 \
+  "$fetch_hash_tp x the throughput ($(mib_s 2) vs $(mib_s 3) MiB/s)" "bench/download.sh"
 bench_row "peak memory of the transfer, 200 MiB against 1 KiB" "the same, 1 KiB" "$t_growth" "<=" 32 \
   "grows $t_growth MiB ($((t_tiny / 1024)) to $((t_big / 1024)) MiB)" "bench/download.sh"
 bench_row "peak memory of the window's fetch, 200 MiB against 1 KiB" "the same, 1 KiB" "$f_growth" "<=" 32 \
