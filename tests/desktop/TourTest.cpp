@@ -46,6 +46,8 @@ class Tour : public ::testing::Test {
     fin = std::make_unique<TFin>(fs, clock, shell);
     fin->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(fin.get()));
+    // Taller than designed, so that the pictures show more of the log.
+    fin->resize(TFin::kDesignWidth + 80, TFin::kDesignHeight + 130);
   }
   void TearDown() override {
     fin.reset();
@@ -194,6 +196,37 @@ TEST_F(Tour, ChooseDownloadInstallOpenANewYearAndTidy) {
     EXPECT_TRUE(Has(std::string("C:\\Vomar\\VJC\\Kosz-aa\\") + f)) << f;
   EXPECT_TRUE(Has("C:\\Vomar\\VJC\\dane" + prev + "\\faktury.bak"));
   Shot("6-tidy");
+
+  EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// The further things the README suggests on disk D:, which the first tour leaves alone.
+TEST_F(Tour, OpenAYearOfVglAndInstallTheWindowsProgramVgi) {
+  const int year = QDate::currentDate().year();
+  const std::string yy = TwoDigits(year), prev = TwoDigits(year - 1), older = TwoDigits(year - 2);
+
+  // VGL: no opening-balance precondition; its folder list gains an "8," line for the new year.
+  ChooseProgram("VGL");
+  ChooseMode(fin->bNew);
+  ChooseDisk('D');
+  ASSERT_EQ(fin->choices().InstDir, "D:\\Vomar\\VGL");
+  ChooseLine(fin->Prx, "gl" + prev);
+  QTest::mouseClick(fin->Go, Qt::LeftButton);
+  EXPECT_TRUE(Contains(LogSince("@@@   otwieram nowy rok"_w), "otwarcie nowego roku zakończone sukcesem"_w));
+  EXPECT_EQ(HostText("D:\\Vomar\\VGL\\#\\#.#"),
+            "1,GL" + older + "\r\n1,gl" + yy + "\r\n1,GL" + prev + "\r\n8,gl" + yy + "\r\n");
+  EXPECT_TRUE(Has("D:\\Vomar\\VGL\\gl" + yy + "\\bo-" + std::to_string(year) + ".dgl"));
+  EXPECT_TRUE(Has("D:\\Vomar\\VGL\\gl" + yy + "\\form\\form.txt"));
+
+  // VGi lives in D:\Vomar\VGQ; its downloaded installer is copied in as the program.
+  ChooseProgram("VGi");
+  ChooseMode(fin->bIns);
+  ASSERT_EQ(fin->choices().InstDir, "D:\\Vomar\\VGQ");
+  EXPECT_TRUE(ClickAndWaitForPage(fin->Down));
+  ASSERT_EQ(fin->choices().Installer, "VGi-2-15.exe");
+  QTest::mouseClick(fin->Go, Qt::LeftButton);
+  EXPECT_TRUE(Contains(LogSince("@@@   Instaluję"_w), "instalacja zakończona sukcesem"_w));
+  EXPECT_EQ(HostText("D:\\Vomar\\VGQ\\VGi.exe"), "VGi 2.15 - pokazowy program okienkowy");
 
   EXPECT_TRUE(errors.empty()) << errors.front();
 }
