@@ -5,6 +5,7 @@
 // installers of the DOS programs do.
 
 #include <QListWidget>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "InstallFixture.h"
+#include "platform/Errors.h"
 
 using installtest::InstallOnWindow;
 using installtest::Unpacks;
