@@ -40,5 +40,10 @@ struct TimeFormat {
 
 // Read from the host's locale (LC_TIME); a 24-hour clock with ":" where it tells nothing.
 TimeFormat LocaleTimeFormat();
+// The time format that a strftime format of a locale (T_FMT, with T_FMT_AMPM for %r and the AM/PM
+// markers in Windows-1250) describes: the hour's conversion (%H %k 24-hour, %I %l 12-hour, a "-"
+// flag or %k/%l without leading zero), the character after it, and where %p stands.
+TimeFormat ParseTimeFormat(const std::string& strftimeFormat, const std::string& ampmFormat, const std::string& am,
+                           const std::string& pm);
 
 }  // namespace platform

@@ -15,6 +15,9 @@ std::string ErrorText(int code) {
     case kInvalidHandle: return "nieprawidłowy uchwyt pliku"_w;
     case kNotEnoughMemory: return "za mało pamięci"_w;
     case kInvalidDrive: return "nie można odnaleźć dysku"_w;
+    case kTooManyOpenFiles: return "za dużo otwartych plików"_w;
+    case kNotSameDevice: return "nie można przenieść pliku na inny dysk"_w;
+    case kWriteProtect: return "nośnik jest zabezpieczony przed zapisem"_w;
     case kNoMoreFiles: return "nie ma więcej plików"_w;
     case kNotReady: return "urządzenie nie jest gotowe"_w;
     case kWriteFault: return "błąd zapisu na urządzeniu"_w;

@@ -16,7 +16,12 @@ class FakeClock : public platform::Clock {
   std::function<void(unsigned sleepNumber)> onSleep;
 
   platform::LocalTime Now() override { return now; }
+  // Moves `now` on by ms (milliseconds below a whole second are carried to the next Sleep), counts
+  // the call, then runs onSleep.
   void Sleep(unsigned ms) override;
+
+ private:
+  unsigned long long carryMs_ = 0;
 };
 
 }  // namespace testsupport

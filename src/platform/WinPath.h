@@ -1,0 +1,29 @@
+#pragma once
+// A Windows path taken apart: the drive letter and the names below the drive's root, normalised as
+// Windows normalises them ("." and ".." resolved, trailing dots and spaces of names dropped).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Windows's MAX_PATH counts the terminating zero: a path holds at most 259 characters.
+inline constexpr std::size_t kMaxPathChars = 259;
+// A name on the host file system holds at most this many bytes (UTF-8).
+inline constexpr std::size_t kMaxHostNameBytes = 255;
+
+struct WinPath {
+  char drive = 0;                      // 'C' to 'Z' (or 'A', 'B'), upper case
+  std::vector<std::string> elements;   // Windows-1250 names below the root; empty for the root itself
+};
+
+// Parses "C:", "C:\", "C:\a\b" (backslash or slash). With lastIsPattern the last element is a search
+// pattern: it may hold * and ? and keeps its trailing dots. Answers 0, 3 (no drive letter), 123 (a
+// character Windows does not allow in a name) or 206 (path or a host name too long).
+int ParseWinPath(std::string_view path, bool lastIsPattern, WinPath& out);
+
+// True when a Windows-1250 name holds a character that Windows forbids in names (wildcards included).
+bool HasInvalidNameChar(std::string_view name);
+
+}  // namespace platform
