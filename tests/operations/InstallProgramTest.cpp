@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ const Road kRoads[] = {
     {"VBN", false, "BN", "D:\\Vomar\\VBN"}, {"VQi", true, "QE", "D:\\Vomar\\VQE"},
 };
 
+void PrintTo(const Road& r, std::ostream* os) { *os << r.code; }
+
 class InstallEveryProgram : public InstallOnWindow, public ::testing::WithParamInterface<Road> {};
 
 TEST_P(InstallEveryProgram, TakesItsRoadAndLeavesTheStoreClean) {
@@ -84,6 +87,7 @@ TEST_P(InstallEveryProgram, TakesItsRoadAndLeavesTheStoreClean) {
     EXPECT_EQ(shell.openedFile, "C:\\Veks\\" + installer);
     EXPECT_EQ(shell.openedWorkDir, "C:\\Veks");
     ExpectInOrder(log, {"  rozpakowanie trwało 1 s"_w, kSuccess});
+    EXPECT_FALSE(HasLineStarting(log, "  poprzednia wersja"_w)) << "there was nothing to set aside";
     EXPECT_EQ(drives.ReadFile(folder + "\\" + marker + "\\program.dat"), code + " 1-20");
     EXPECT_EQ(drives.ReadFile(folder + "\\" + marker + "\\Wzory\\wzor.txt"), "wzor");
     EXPECT_TRUE(drives.PathExists(folder + "\\" + marker + "\\Helpy\\z.z"));
