@@ -23,7 +23,10 @@ enum Attr : uint32_t {
 
 // Search filters. A filter names the special kinds of entry a search may yield besides plain
 // files: kFilterAny (63) yields everything; kFilterFolders yields plain files and folders and skips
-// every entry with the hidden, system or volume-label attribute.
+// every entry with the hidden, system or volume-label attribute. A search with exactly
+// kFilterFolders is the one folder walks make; it reports name and the attributes that decide the
+// filter (folder, hidden, system, reparse point) and leaves size, stamp and the read-only bit 0, so
+// that it costs no more than the host's own listing. Every other filter fills every field.
 inline constexpr uint32_t kFilterAny = 0x3F;
 inline constexpr uint32_t kFilterFolders = kAttrDirectory;
 

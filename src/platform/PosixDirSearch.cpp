@@ -1,7 +1,11 @@
 #include "platform/PosixDirSearch.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
 
 #include "platform/Cp1250.h"
 #include "platform/DosAttrib.h"
@@ -21,19 +25,46 @@ bool IsAscii(const char* s, std::size_t& len) {
 
 }  // namespace
 
-PosixDirSearch::PosixDirSearch(DIR* dir, std::string folder, Wildcard pattern, uint32_t filter, Options options)
-    : dir_(dir), fd_(dirfd(dir)), folder_(std::move(folder)), pattern_(std::move(pattern)), filter_(filter),
-      options_(options) {}
+constexpr std::size_t kBufferSize = 32 * 1024;
 
-PosixDirSearch::~PosixDirSearch() { closedir(dir_); }
+PosixDirSearch::PosixDirSearch(int fd, std::string folder, Wildcard pattern, uint32_t filter, Options options,
+                               const struct stat* hostRoot)
+    : fd_(fd), buffer_(new char[kBufferSize]), hostRoot_(hostRoot), folder_(std::move(folder)),
+      pattern_(std::move(pattern)), filter_(filter), options_(options) {}
+
+PosixDirSearch::~PosixDirSearch() { close(fd_); }
+
+bool PosixDirSearch::NextRaw(const char*& name, unsigned char& type) {
+  if (at_ >= filled_) {
+    // The folder is read in large blocks straight from the kernel: a walk does little else.
+    ssize_t n = getdents64(fd_, buffer_.get(), kBufferSize);
+    if (n <= 0) return false;
+    filled_ = static_cast<std::size_t>(n);
+    at_ = 0;
+  }
+  auto* de = reinterpret_cast<dirent64*>(buffer_.get() + at_);
+  at_ += de->d_reclen;
+  name = de->d_name;
+  type = de->d_type;
+  return true;
+}
+
+bool PosixDirSearch::IsHostRoot() {
+  if (isHostRoot_ < 0) {
+    struct stat st;
+    isHostRoot_ = hostRoot_ && fstat(fd_, &st) == 0 && st.st_dev == hostRoot_->st_dev && st.st_ino == hostRoot_->st_ino;
+  }
+  return isHostRoot_ == 1;
+}
 
 bool PosixDirSearch::Next(DirEntry& entry) {
   // Hidden and system bits matter when the filter would skip such entries, or when the caller
   // wants every detail.
   const bool filterSkipsHidden = (filter_ & kAttrHidden) == 0;
   const bool filterSkipsSystem = (filter_ & kAttrSystem) == 0;
-  while (dirent* de = readdir(dir_)) {
-    const char* hn = de->d_name;
+  const char* hn;
+  unsigned char type;
+  while (NextRaw(hn, type)) {
     const bool dots = hn[0] == '.' && (hn[1] == '\0' || (hn[1] == '.' && hn[2] == '\0'));
     if (dots && !options_.listDots) continue;
 
@@ -43,7 +74,6 @@ bool PosixDirSearch::Next(DirEntry& entry) {
     if (!pattern_.Matches(entry.name)) continue;
 
     // What kind of entry, from the folder listing where the host tells it.
-    unsigned char type = de->d_type;
     struct stat lst;
     bool haveLst = false;
     if (type == DT_UNKNOWN) {
@@ -66,7 +96,7 @@ bool PosixDirSearch::Next(DirEntry& entry) {
       attr = kAttrArchive;
     }
     if (hn[0] == '.' && !dots) attr |= kAttrHidden;
-    if (options_.hostRoot && type == DT_DIR && IsPseudoFsName(hn)) attr |= kAttrSystem;
+    if (type == DT_DIR && IsPseudoFsName(hn) && IsHostRoot()) attr |= kAttrSystem;
 
     const bool needDos = !dots && !noXattrs_ &&
                          (options_.details || (filterSkipsHidden && !(attr & kAttrHidden)) ||

@@ -2,7 +2,7 @@
 // A folder search on the host: the entries of one open folder that match a Windows wildcard and
 // pass an attribute filter, in the order the host lists them.
 
-#include <dirent.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -16,11 +16,12 @@ class PosixDirSearch : public DirSearch {
  public:
   struct Options {
     bool listDots = true;      // "." and ".." (every folder but a drive's root)
-    bool hostRoot = false;     // the folder is the host's "/": /proc, /sys and /dev count as system
     bool details = true;       // fill size, stamp and read-only
   };
-  // Takes ownership of dir.
-  PosixDirSearch(DIR* dir, std::string folder, Wildcard pattern, uint32_t filter, Options options);
+  // Takes ownership of fd, a folder opened for reading. hostRoot: the stat of the host's "/", whose
+  // /proc, /sys and /dev are reported as system folders.
+  PosixDirSearch(int fd, std::string folder, Wildcard pattern, uint32_t filter, Options options,
+                 const struct stat* hostRoot);
   ~PosixDirSearch() override;
   PosixDirSearch(const PosixDirSearch&) = delete;
   PosixDirSearch& operator=(const PosixDirSearch&) = delete;
@@ -28,8 +29,16 @@ class PosixDirSearch : public DirSearch {
   bool Next(DirEntry& entry) override;
 
  private:
-  DIR* dir_;
+  // The next raw entry of the folder; false at its end or on a read error.
+  bool NextRaw(const char*& name, unsigned char& type);
+  bool IsHostRoot();
+
   int fd_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t filled_ = 0;
+  std::size_t at_ = 0;
+  const struct stat* hostRoot_;
+  int isHostRoot_ = -1;  // not known yet
   std::string folder_;
   Wildcard pattern_;
   uint32_t filter_;

@@ -194,28 +194,13 @@ std::unique_ptr<DirSearch> PosixFileSystem::Find(const std::string& pattern, uin
     return nullptr;
   }
   const std::size_t folderCount = wp.elements.size() - 1;
-  Resolved folder;
-  err = impl_->Resolve(wp, folderCount, folder);
-  if (err) {
-    err = err == kFileNotFound ? kPathNotFound : err;
-    return nullptr;
-  }
-  if (!folder.root && !IsDirOrDirLink(folder)) {
-    err = kPathNotFound;
-    return nullptr;
-  }
-
   Wildcard wild(wp.elements.back());
   const std::string& last = wp.elements.back();
   if (!wild.HasWildcards() && last != "." && last != ".." && last.back() != '.' && last.back() != ' ') {
     // One name: resolve it directly rather than reading the whole folder.
-    const WinPath& one = wp;
     Resolved r;
-    err = impl_->Resolve(one, one.elements.size(), r);
-    if (err) {
-      if (err == kPathNotFound) err = kFileNotFound;
-      return nullptr;
-    }
+    err = impl_->Resolve(wp, wp.elements.size(), r);
+    if (err) return nullptr;
     DirEntry e;
     impl_->Describe(r, e);
     if (!PassesFilter(e.attr, filter)) {
@@ -225,17 +210,41 @@ std::unique_ptr<DirSearch> PosixFileSystem::Find(const std::string& pattern, uin
     return std::make_unique<SingleEntrySearch>(std::move(e));
   }
 
-  DIR* dir = opendir(HostC(folder.host));
-  if (!dir) {
-    err = WinErrorOfErrno(errno, kPathNotFound);
+  // The folder as spelt first: a walk names folders exactly as the searches above yielded them.
+  std::string folder;
+  if (!impl_->DriveRoot(wp.drive, folder)) {
+    err = kPathNotFound;
     return nullptr;
   }
+  for (std::size_t i = 0; i < folderCount; ++i) {
+    folder += '/';
+    folder += Cp1250ToUtf8(wp.elements[i]);
+  }
+  int fd = ::open(HostC(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT && errno != ENOTDIR) {
+      err = WinErrorOfErrno(errno, kPathNotFound);
+      return nullptr;
+    }
+    Resolved r;
+    err = impl_->Resolve(wp, folderCount, r);
+    if (err) {
+      if (err == kFileNotFound) err = kPathNotFound;
+      return nullptr;
+    }
+    folder = r.host;
+    fd = ::open(HostC(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+      err = WinErrorOfErrno(errno, kPathNotFound);
+      if (err == kFileNotFound) err = kPathNotFound;
+      return nullptr;
+    }
+  }
   PosixDirSearch::Options options;
-  options.listDots = !folder.root;
-  struct stat dst;
-  options.hostRoot = fstat(dirfd(dir), &dst) == 0 && impl_->IsHostRoot(dst);
+  options.listDots = folderCount > 0;
   options.details = filter != kFilterFolders;
-  auto search = std::make_unique<PosixDirSearch>(dir, folder.host, std::move(wild), filter, options);
+  auto search = std::make_unique<PosixDirSearch>(fd, std::move(folder), std::move(wild), filter, options,
+                                                 impl_->haveHostRoot ? &impl_->hostRootSt : nullptr);
   DirEntry first;
   if (!search->Next(first)) {
     err = kFileNotFound;

@@ -1,0 +1,38 @@
+// Walks a drive the way the installation discovery does: a search of "\*.*" with the folder filter
+// in every folder, depth first, skipping "." names and folder links. Prints the number of folders.
+//   VOMAR_DRIVES='T=/tmp/walk-tree' bench_walk T:
+
+#include <cstdio>
+#include <string>
+
+#include "platform/DriveMap.h"
+#include "platform/PosixFileSystem.h"
+
+namespace {
+
+long Walk(platform::FileSystem& fs, const std::string& folder) {
+  int err = 0;
+  auto search = fs.Find(folder + "\\*.*", platform::kFilterFolders, err);
+  if (!search) return 0;
+  long folders = 0;
+  platform::DirEntry e;
+  while (search->Next(e)) {
+    if (e.name[0] == '.' || !(e.attr & platform::kAttrDirectory) || (e.attr & platform::kAttrReparse)) continue;
+    folders += 1 + Walk(fs, folder + "\\" + e.name);
+  }
+  return folders;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: bench_walk C:\n");
+    return 2;
+  }
+  platform::PosixFileSystem fs(platform::DriveMap::FromEnvironment());
+  std::string root = argv[1];
+  while (!root.empty() && root.back() == '\\') root.pop_back();
+  std::printf("%ld\n", Walk(fs, root));
+  return 0;
+}

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Times the copy of one 1 GiB file (XferFile against cp) and of a tree of 20,000 small files in
+# 2,000 folders (CopyTree against cp -r) in one hyperfine run each, and prints the ratios.
+#   bench/copy.sh [build folder]        (default: build)
+# Needs about 2.2 GiB free under $TMPDIR (default /tmp); everything made is removed at the end.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+bench="$PWD/$build/bench/bench_copy"
+[ -x "$bench" ] || cmake --build "$build" --target bench_copy
+command -v hyperfine >/dev/null || { echo "hyperfine is needed (apt-get install hyperfine)" >&2; exit 1; }
+
+tmp=${TMPDIR:-/tmp}
+need_kb=$((2300 * 1024))
+free_kb=$(df -Pk "$tmp" | awk 'NR == 2 { print $4 }')
+if [ "$free_kb" -lt "$need_kb" ]; then
+  echo "not enough room in $tmp: $((free_kb / 1024)) MiB free, $((need_kb / 1024)) MiB needed" >&2
+  exit 1
+fi
+
+work=$(mktemp -d "$tmp/vomar-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export VOMAR_DRIVES="C=$work"
+
+echo "making 1 GiB of random bytes ..."
+head -c 1073741824 /dev/urandom >"$work/big.bin"
+
+echo "making 20,000 files in 2,000 folders ..."
+mkdir "$work/tree"
+for d in $(seq -w 0 1999); do
+  mkdir "$work/tree/Dir$d"
+  for f in 0 1 2 3 4 5 6 7 8 9; do
+    printf '%*s' $((300 + 97 * f)) '' >"$work/tree/Dir$d/file$f.dat"
+  done
+done
+
+ratio() {  # mean time of command 0 / mean time of command 1 in a hyperfine JSON export
+  jq -r '.results | (.[0].mean / .[1].mean) | . * 1000 | round / 1000' "$1"
+}
+
+hyperfine --warmup 1 --runs 5 --export-json "$work/file.json" \
+  --prepare "rm -f '$work/copy.bin'; sync" \
+  -n XferFile "'$bench' file 'C:\\big.bin' 'C:\\copy.bin'" \
+  -n cp "cp '$work/big.bin' '$work/copy.bin'"
+cmp "$work/big.bin" "$work/copy.bin"
+rm -f "$work/copy.bin"
+
+hyperfine --warmup 1 --runs 5 --export-json "$work/tree.json" \
+  --prepare "rm -rf '$work/copy'; sync" \
+  -n CopyTree "'$bench' tree 'C:\\tree' 'C:\\copy'" \
+  -n "cp -r" "cp -r '$work/tree' '$work/copy'"
+diff -r "$work/tree" "$work/copy"
+
+file_time=$(ratio "$work/file.json")
+tree_time=$(ratio "$work/tree.json")
+echo
+echo "1 GiB file: XferFile takes $file_time x the time of cp, so its throughput is $(jq -n "1 / $file_time | . * 100 | round / 100") x cp's (target: at least 0.7)"
+echo "20,000 files: CopyTree takes $tree_time x the time of cp -r (target: at most 1.5)"

@@ -1,0 +1,111 @@
+#include <cstdint>
+#include <memory>
+
+#include "fileops/FileOps.h"
+#include "fileops/SameFile.h"
+#include "platform/Cp1250.h"
+#include "platform/Errors.h"
+#include "platform/Format.h"
+
+using namespace platform::literals;
+
+namespace fileops {
+
+namespace {
+
+// Files past this size get a progress text while their blocks are copied.
+constexpr uint64_t kProgressFrom = 10'000'000;
+
+bool Delete(platform::FileSystem& fs, Reporter& r, const std::string& source) {
+  if (!Exists(fs, source)) {
+    r.Status(" nie ma "_w + source);
+    return true;
+  }
+  if (fs.Erase(source) != 0) {
+    r.Status(" nie mogę skasować "_w + source);
+    return false;
+  }
+  r.Status(" skasowany "_w + source);
+  return true;
+}
+
+void ShowProgress(platform::FileSystem& fs, Reporter& r, const std::string& source, const std::string& target) {
+  int err = 0;
+  auto search = fs.Find(source, platform::kFilterAny, err);
+  platform::DirEntry entry;
+  if (!search || !search->Next(entry)) return;
+  r.Status(" plik "_w + target + " " + platform::FmtThousands(static_cast<int64_t>(entry.size)) + " B ... ");
+}
+
+void CopyBlocks(platform::FileSystem& fs, Reporter& r, platform::File& in, platform::File& out,
+                const std::string& source, const std::string& target) {
+  auto buffer = std::make_unique_for_overwrite<char[]>(kBlockSize);
+  uint64_t copied = 0;
+  bool progressShown = false;
+  for (;;) {
+    std::size_t got = 0;
+    if (int err = in.Read(buffer.get(), kBlockSize, got); err != 0) throw platform::IoError(err);
+    if (got == 0) return;
+    std::size_t written = 0;
+    const int err = out.Write(buffer.get(), got, written);
+    if (err != 0 || written != got) throw platform::IoError(err != 0 ? err : platform::kDiskFull);
+    copied += got;
+    if (!progressShown && copied > kProgressFrom) {
+      ShowProgress(fs, r, source, target);
+      progressShown = true;
+    }
+  }
+}
+
+void CloseOrRaise(platform::File& file) {
+  if (int err = file.Close(); err != 0) throw platform::IoError(err);
+}
+
+}  // namespace
+
+bool Exists(platform::FileSystem& fs, const std::string& path) {
+  int err = 0;
+  return fs.Find(path, platform::kFilterAny, err) != nullptr;
+}
+
+bool XferFile(platform::FileSystem& fs, Reporter& r, int kind, const std::string& source, const std::string& target) {
+  if (kind == kDelete) return Delete(fs, r, source);
+  const bool move = kind == kMove;
+
+  // Read and write access, so that a read-only source is refused as Windows refuses it.
+  int err = 0;
+  std::unique_ptr<platform::File> in = fs.Open(source, platform::OpenMode::kReadWrite, err);
+  if (!in || err != 0) {
+    r.Status(" nie mogę odczytać "_w + source);
+    return false;
+  }
+  // Creating the target would empty the very file about to be read.
+  if (SameFile(fs, source, target)) {
+    r.Status((move ? " nie mogę przenieść pliku na niego samego "_w : " nie mogę skopiować pliku na niego samego "_w) +
+             source);
+    return false;
+  }
+
+  // Clears read-only, hidden and system so a protected target can be replaced; a missing one fails.
+  fs.SetAttributes(target, platform::kAttrArchive);
+  std::unique_ptr<platform::File> out = fs.Open(target, platform::OpenMode::kCreate, err);
+  if (!out || err != 0) {
+    r.Status(" nie mogę założyć "_w + target);
+    return false;
+  }
+
+  // A raised error destroys both handles, which closes them; the partial target stays.
+  CopyBlocks(fs, r, *in, *out, source, target);
+  CloseOrRaise(*in);
+  CloseOrRaise(*out);
+
+  if (move) {
+    r.Status(" przeniosłem "_w + source + " do " + target);
+    if (int e = fs.Erase(source); e != 0) throw platform::IoError(e);
+  } else {
+    r.Status(" skopiowałem "_w + source + " do " + target);
+  }
+  return true;
+}
+
+}  // namespace fileops

@@ -1,0 +1,18 @@
+#include "fileops/SameFile.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fileops {
+
+bool SameFile(platform::FileSystem& fs, const std::string& a, const std::string& b) {
+  std::string hostA;
+  std::string hostB;
+  if (fs.HostPath(b, hostB) != 0 || fs.HostPath(a, hostA) != 0) return false;
+  // Device and file number decide, so that spellings and mappings of the same file all agree.
+  std::error_code ec;
+  const bool same = std::filesystem::equivalent(hostA, hostB, ec);
+  return !ec && same;
+}
+
+}  // namespace fileops

@@ -1,0 +1,33 @@
+#pragma once
+// The activity log (the list Rap) and the status line (Status) of the window, as every operation
+// writes them.
+
+#include <functional>
+
+#include "selection/Choices.h"
+#include "selection/Controls.h"
+#include "selection/Feedback.h"
+
+namespace window {
+
+class ActivityLog : public selection::Feedback {
+ public:
+  // ui: the controls whose Rap and Status are written; enable: what enables and disables the
+  // operator controls (SetControlsEnabled of the window).
+  ActivityLog(selection::Controls& ui, selection::Choices& c, std::function<void(bool)> enable);
+
+  void Status(const std::string& text) override;
+  void Log(const std::string& text) override;
+  void Pump() override;
+  void LogHeading(const std::string& text, int framed) override;
+  void LogAlert(const std::string& text) override;
+  void LogPrompt(const std::string& text) override;
+  void SetControlsEnabled(bool on) override;
+
+ private:
+  selection::Controls& ui_;
+  selection::Choices& c_;
+  std::function<void(bool)> enable_;
+};
+
+}  // namespace window

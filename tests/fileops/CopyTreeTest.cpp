@@ -1,0 +1,210 @@
+#include <filesystem>
+
+#include "FileOpsFixture.h"
+
+using namespace platform::literals;
+using fileops::CopyTree;
+using fileopstest::FileOpsTest;
+using fileopstest::Pattern;
+using fileopstest::Tree;
+
+namespace {
+
+class CopyTreeTest : public FileOpsTest {
+ protected:
+  void MakeSampleTree() {
+    drives.WriteFile("C:\\Src\\a.txt", "a");
+    drives.WriteFile("C:\\Src\\Sub\\b.txt", Pattern(50001));
+    drives.WriteFile("C:\\Src\\Sub\\Deep\\c.txt", "");
+    drives.MakeDirs("C:\\Src\\Empty");
+  }
+  // The tree of C:\Src as it would look moved to another place.
+  static std::vector<std::string> SampleTreeAt(const std::string& root) {
+    return {root + "\\Empty\\",         root + "\\Sub\\",
+            root + "\\Sub\\Deep\\",     root + "\\Sub\\Deep\\c.txt 0",
+            root + "\\Sub\\b.txt 50001", root + "\\a.txt 1"};
+  }
+  // Every " folder " status is followed at once by a pump.
+  void ExpectPumpAfterEachFolder() {
+    for (std::size_t i = 0; i < r.events.size(); ++i)
+      if (r.events[i].rfind("S folder ", 0) == 0) {
+        ASSERT_LT(i + 1, r.events.size());
+        EXPECT_EQ(r.events[i + 1], "P") << r.events[i];
+      }
+  }
+  std::vector<std::string> FolderStatuses() const {
+    std::vector<std::string> out;
+    for (const auto& s : r.statuses)
+      if (s.rfind(" folder ", 0) == 0) out.push_back(s);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+TEST_F(CopyTreeTest, CopyMakesEveryFolderAndKeepsTheSource) {
+  MakeSampleTree();
+  ASSERT_TRUE(CopyTree(fs, r, fileops::kCopy, "C:\\Src", "D:\\Dst"));
+  EXPECT_EQ(Tree(fs, "D:\\Dst"), SampleTreeAt("D:\\Dst"));
+  EXPECT_EQ(Tree(fs, "C:\\Src"), SampleTreeAt("C:\\Src"));
+  EXPECT_EQ(drives.ReadFile("D:\\Dst\\Sub\\b.txt"), Pattern(50001));
+  EXPECT_EQ(FolderStatuses(), std::vector<std::string>({" folder D:\\Dst", " folder D:\\Dst\\Empty",
+                                                        " folder D:\\Dst\\Sub", " folder D:\\Dst\\Sub\\Deep"}));
+  ExpectPumpAfterEachFolder();
+  EXPECT_TRUE(r.logs.empty());
+}
+
+TEST_F(CopyTreeTest, CopyIntoExistingTreeReplacesFilesAndAnnouncesNoFolder) {
+  MakeSampleTree();
+  drives.WriteFile("D:\\Dst\\Sub\\b.txt", "old");
+  drives.WriteFile("D:\\Dst\\other.txt", "stays");
+  ASSERT_TRUE(CopyTree(fs, r, fileops::kCopy, "C:\\Src", "D:\\Dst"));
+  EXPECT_EQ(drives.ReadFile("D:\\Dst\\Sub\\b.txt"), Pattern(50001));
+  EXPECT_EQ(drives.ReadFile("D:\\Dst\\other.txt"), "stays");
+  EXPECT_EQ(FolderStatuses(), std::vector<std::string>({" folder D:\\Dst\\Empty", " folder D:\\Dst\\Sub\\Deep"}));
+}
+
+TEST_F(CopyTreeTest, MoveEmptiesAndRemovesEverySourceFolder) {
+  MakeSampleTree();
+  drives.MakeDirs("C:\\Keep");
+  ASSERT_TRUE(CopyTree(fs, r, fileops::kMove, "C:\\Src", "D:\\Dst"));
+  EXPECT_EQ(Tree(fs, "D:\\Dst"), SampleTreeAt("D:\\Dst"));
+  EXPECT_EQ(Tree(fs, "C:"), std::vector<std::string>{"C:\\Keep\\"});
+  EXPECT_EQ(drives.ReadFile("D:\\Dst\\Sub\\b.txt"), Pattern(50001));
+  ExpectPumpAfterEachFolder();
+}
+
+TEST_F(CopyTreeTest, DeleteRemovesTheWholeTreeAndMakesNothing) {
+  MakeSampleTree();
+  drives.MakeDirs("C:\\Keep");
+  SetReadOnly("C:\\Src\\Empty");  // a read-only folder can still be removed
+  const auto d = Tree(fs, "D:");
+  ASSERT_TRUE(CopyTree(fs, r, fileops::kDelete, "C:\\Src", ""));
+  EXPECT_EQ(Tree(fs, "C:"), std::vector<std::string>{"C:\\Keep\\"});
+  EXPECT_EQ(Tree(fs, "D:"), d);
+  EXPECT_TRUE(FolderStatuses().empty());
+  EXPECT_EQ(r.pumps, 0);
+}
+
+struct MissingCase {
+  const char* name;
+  int kind;
+  const char* target;
+  std::vector<std::string> after;  // the tree of D: afterwards
+};
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
+
+class MissingSourceTest : public CopyTreeTest, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingSourceTest, AnswersTrueHavingMadeOnlyTheTarget) {
+  const MissingCase& c = GetParam();
+  ASSERT_TRUE(CopyTree(fs, r, c.kind, "C:\\Missing", c.target));
+  EXPECT_EQ(Tree(fs, "D:"), c.after);
+  EXPECT_TRUE(Tree(fs, "C:").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MissingSourceTest,
+                         ::testing::Values(MissingCase{"Copy", fileops::kCopy, "D:\\Dst", {"D:\\Dst\\"}},
+                                           MissingCase{"Move", fileops::kMove, "D:\\Dst", {"D:\\Dst\\"}},
+                                           MissingCase{"Delete", fileops::kDelete, "", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- stopping at the first failure ----
+
+struct StopCase {
+  const char* name;
+  int kind;
+  const char* statusHead;  // followed by the read-only file's path
+};
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class StopTest : public CopyTreeTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopTest, StopsAtReadOnlyFileLeavingWhatWasDone) {
+  const StopCase& c = GetParam();
+  const std::vector<std::string> others = {"Sub\\f1.txt", "Sub\\f2.txt", "Sub\\f3.txt",
+                                           "Sub\\f5.txt", "Sub\\f6.txt", "Sub\\Deep\\d.txt"};
+  for (const auto& n : others) drives.WriteFile("C:\\Src\\" + n, n);
+  drives.WriteFile("C:\\Src\\Sub\\f4.txt", "f4");
+  SetReadOnly("C:\\Src\\Sub\\f4.txt");
+  const std::string target = c.kind == fileops::kDelete ? "" : "D:\\Dst";
+
+  EXPECT_FALSE(CopyTree(fs, r, c.kind, "C:\\Src", target));
+  EXPECT_EQ(r.LastStatus(), platform::Utf8ToCp1250(c.statusHead) + "C:\\Src\\Sub\\f4.txt");
+  EXPECT_EQ(drives.ReadFile("C:\\Src\\Sub\\f4.txt"), "f4");
+  EXPECT_FALSE(drives.PathExists("D:\\Dst\\Sub\\f4.txt"));
+
+  // Whatever was reported done is done, and nothing else was touched after the failure.
+  std::size_t reportedCount = 0;
+  for (const auto& n : others) {
+    const std::string src = "C:\\Src\\" + n;
+    const bool reported = std::any_of(r.statuses.begin(), r.statuses.end(), [&](const std::string& s) {
+      return s.find(src + " ") != std::string::npos || s.ends_with(src);
+    });
+    reportedCount += reported;
+    EXPECT_EQ(drives.PathExists(src), !reported || c.kind == fileops::kCopy) << n;
+    if (c.kind != fileops::kDelete) {
+      EXPECT_EQ(drives.PathExists("D:\\Dst\\" + n), reported) << n;
+    }
+  }
+  EXPECT_EQ(r.statuses.size() - FolderStatuses().size(), reportedCount + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StopTest,
+                         ::testing::Values(StopCase{"Delete", fileops::kDelete, " nie mogę skasować "},
+                                           StopCase{"Move", fileops::kMove, " nie mogę odczytać "},
+                                           StopCase{"Copy", fileops::kCopy, " nie mogę odczytać "}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- dot names ----
+
+class DotNameTest : public CopyTreeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DotNameTest, AreLeftAloneAndKeepTheirFolder) {
+  const int kind = GetParam();
+  drives.WriteFile("C:\\Src\\a.txt", "a");
+  drives.WriteFile("C:\\Src\\.keep", "k");
+  drives.WriteFile("C:\\Src\\.dir\\x.txt", "x");
+  const bool result = CopyTree(fs, r, kind, "C:\\Src", kind == fileops::kDelete ? "" : "D:\\Dst");
+
+  EXPECT_EQ(result, kind == fileops::kCopy);
+  EXPECT_EQ(Tree(fs, "C:\\Src"), kind == fileops::kCopy
+                                     ? std::vector<std::string>({"C:\\Src\\.dir\\", "C:\\Src\\.dir\\x.txt 1",
+                                                                 "C:\\Src\\.keep 1", "C:\\Src\\a.txt 1"})
+                                     : std::vector<std::string>({"C:\\Src\\.dir\\", "C:\\Src\\.dir\\x.txt 1",
+                                                                 "C:\\Src\\.keep 1"}));
+  const auto expected = kind == fileops::kDelete ? std::vector<std::string>{}
+                                                 : std::vector<std::string>({"D:\\Dst\\", "D:\\Dst\\a.txt 1"});
+  EXPECT_EQ(Tree(fs, "D:"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DotNameTest,
+                         ::testing::Values(int(fileops::kCopy), int(fileops::kMove), int(fileops::kDelete)),
+                         [](const auto& info) {
+                           return std::string(info.param == 0 ? "Delete" : info.param == 1 ? "Copy" : "Move");
+                         });
+
+// ---- a link to a folder outside the tree ----
+
+class LinkTest : public CopyTreeTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LinkTest, IsNotEnteredSoNothingBehindItIsTouched) {
+  const int kind = GetParam();
+  drives.WriteFile("C:\\Src\\a.txt", "a");
+  drives.WriteFile("C:\\Outside\\precious.txt", "p");
+  std::filesystem::create_directory_symlink(drives.HostOf("C:\\Outside"), drives.HostOf("C:\\Src\\Link"));
+  uint32_t attr = Attributes("C:\\Src\\Link");
+  ASSERT_TRUE(attr & platform::kAttrReparse) << "links to folders are expected to carry the reparse attribute";
+
+  EXPECT_EQ(CopyTree(fs, r, kind, "C:\\Src", kind == fileops::kDelete ? "" : "D:\\Dst"), kind == fileops::kCopy);
+  EXPECT_EQ(drives.ReadFile("C:\\Outside\\precious.txt"), "p");
+  EXPECT_FALSE(drives.PathExists("D:\\Dst\\Link"));
+  EXPECT_EQ(drives.PathExists("C:\\Src\\a.txt"), kind == fileops::kCopy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LinkTest,
+                         ::testing::Values(int(fileops::kCopy), int(fileops::kMove), int(fileops::kDelete)),
+                         [](const auto& info) {
+                           return std::string(info.param == 0 ? "Delete" : info.param == 1 ? "Copy" : "Move");
+                         });
+
+}  // namespace

@@ -1,0 +1,69 @@
+#pragma once
+// A decorator that writes down every block read and write, every close and how many files are
+// open, so that tests see the shape of a copy and not only its result.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+namespace fileopstest {
+
+class RecordingFileSystem : public platform::FileSystem {
+ public:
+  explicit RecordingFileSystem(platform::FileSystem& inner) : inner_(inner) {}
+
+  // "R <path> <want>/<got>", "W <path> <size>/<written>", "C <path>".
+  std::vector<std::string> events;
+  int openFiles = 0;
+
+  std::unique_ptr<platform::DirSearch> Find(const std::string& pattern, uint32_t filter, int& err) override {
+    return inner_.Find(pattern, filter, err);
+  }
+  std::unique_ptr<platform::File> Open(const std::string& path, platform::OpenMode mode, int& err) override {
+    auto file = inner_.Open(path, mode, err);
+    if (!file) return nullptr;
+    return std::make_unique<RecordingFile>(*this, std::move(file), path);
+  }
+  int MakeDir(const std::string& path) override { return inner_.MakeDir(path); }
+  int RemoveDir(const std::string& path) override { return inner_.RemoveDir(path); }
+  int Erase(const std::string& path) override { return inner_.Erase(path); }
+  int Rename(const std::string& from, const std::string& to) override { return inner_.Rename(from, to); }
+  int GetAttributes(const std::string& path, uint32_t& attr) override { return inner_.GetAttributes(path, attr); }
+  int SetAttributes(const std::string& path, uint32_t attr) override { return inner_.SetAttributes(path, attr); }
+  int HostPath(const std::string& path, std::string& host) override { return inner_.HostPath(path, host); }
+
+ private:
+  class RecordingFile : public platform::File {
+   public:
+    RecordingFile(RecordingFileSystem& owner, std::unique_ptr<platform::File> inner, std::string path)
+        : owner_(owner), inner_(std::move(inner)), path_(std::move(path)) {
+      ++owner_.openFiles;
+    }
+    ~RecordingFile() override { --owner_.openFiles; }
+    int Read(char* buffer, std::size_t want, std::size_t& got) override {
+      const int err = inner_->Read(buffer, want, got);
+      owner_.events.push_back("R " + path_ + " " + std::to_string(want) + "/" + std::to_string(got));
+      return err;
+    }
+    int Write(const char* data, std::size_t size, std::size_t& written) override {
+      const int err = inner_->Write(data, size, written);
+      owner_.events.push_back("W " + path_ + " " + std::to_string(size) + "/" + std::to_string(written));
+      return err;
+    }
+    int Close() override {
+      owner_.events.push_back("C " + path_);
+      return inner_->Close();
+    }
+
+   private:
+    RecordingFileSystem& owner_;
+    std::unique_ptr<platform::File> inner_;
+    std::string path_;
+  };
+
+  platform::FileSystem& inner_;
+};
+
+}  // namespace fileopstest

@@ -1,0 +1,80 @@
+#include "FileSystemFixture.h"
+#include "platform/FaultyFileSystem.h"
+#include "platform/TextFile.h"
+
+using namespace platform;
+
+class FaultyTest : public FileSystemTest {
+ protected:
+  FaultyFileSystem faulty_{fs_};
+};
+
+TEST_F(FaultyTest, FailsTheChosenCallByPathAfterSkipForTimes) {
+  drives_.MakeDirs("C:\\Veks");
+  faulty_.Fail(FsCall::MakeDir, "kosz", kAccessDenied, 1, 2);
+  EXPECT_EQ(faulty_.MakeDir("C:\\Veks\\Inny"), 0);      // path does not match
+  EXPECT_EQ(faulty_.MakeDir("C:\\Veks\\KOSZ-aa"), 0);   // skipped
+  EXPECT_EQ(faulty_.MakeDir("C:\\Veks\\Kosz-ab"), kAccessDenied);
+  EXPECT_EQ(faulty_.MakeDir("C:\\Veks\\Kosz-ac"), kAccessDenied);
+  EXPECT_EQ(faulty_.MakeDir("C:\\Veks\\Kosz-ad"), 0);   // times used up
+  EXPECT_FALSE(drives_.PathExists("C:\\Veks\\Kosz-ab"));
+  EXPECT_TRUE(drives_.PathExists("C:\\Veks\\Kosz-ad"));
+  EXPECT_EQ(faulty_.Count(FsCall::MakeDir), 5);
+  EXPECT_EQ(faulty_.Count(FsCall::Rename), 0);
+}
+
+TEST_F(FaultyTest, EveryCallKindCanFail) {
+  drives_.WriteFile("C:\\d\\f.txt", "x");
+  for (FsCall c : {FsCall::Find, FsCall::Open, FsCall::MakeDir, FsCall::RemoveDir, FsCall::Erase, FsCall::Rename,
+                   FsCall::GetAttributes, FsCall::SetAttributes})
+    faulty_.Fail(c, "", 1000 + static_cast<int>(c));
+  int err = 0;
+  uint32_t attr = 0;
+  EXPECT_FALSE(faulty_.Find("C:\\d\\*.*", kFilterAny, err));
+  EXPECT_EQ(err, 1000 + static_cast<int>(FsCall::Find));
+  EXPECT_FALSE(faulty_.Open("C:\\d\\f.txt", OpenMode::kRead, err));
+  EXPECT_EQ(err, 1000 + static_cast<int>(FsCall::Open));
+  EXPECT_EQ(faulty_.MakeDir("C:\\n"), 1000 + static_cast<int>(FsCall::MakeDir));
+  EXPECT_EQ(faulty_.RemoveDir("C:\\d"), 1000 + static_cast<int>(FsCall::RemoveDir));
+  EXPECT_EQ(faulty_.Erase("C:\\d\\f.txt"), 1000 + static_cast<int>(FsCall::Erase));
+  EXPECT_EQ(faulty_.Rename("C:\\d\\f.txt", "C:\\d\\g.txt"), 1000 + static_cast<int>(FsCall::Rename));
+  EXPECT_EQ(faulty_.GetAttributes("C:\\d\\f.txt", attr), 1000 + static_cast<int>(FsCall::GetAttributes));
+  EXPECT_EQ(faulty_.SetAttributes("C:\\d\\f.txt", kAttrReadOnly), 1000 + static_cast<int>(FsCall::SetAttributes));
+  EXPECT_EQ(drives_.ReadFile("C:\\d\\f.txt"), "x");  // nothing reached the disk
+  faulty_.Clear();
+  EXPECT_EQ(faulty_.Rename("C:\\d\\f.txt", "C:\\d\\g.txt"), 0);
+}
+
+TEST_F(FaultyTest, FileCallsFailByTheirOpeningPath) {
+  drives_.WriteFile("C:\\src.txt", "abc");
+  faulty_.Fail(FsCall::Write, "CEL", kDiskFull, 1);
+  faulty_.Fail(FsCall::Read, "src", kReadFault, 0, 1);
+  faulty_.Fail(FsCall::Close, "cel", kWriteFault);
+  int err = 0;
+  auto out = faulty_.Open("C:\\cel.txt", OpenMode::kCreate, err);
+  ASSERT_TRUE(out) << err;
+  std::size_t n = 0;
+  EXPECT_EQ(out->Write("12", 2, n), 0);
+  EXPECT_EQ(n, 2u);
+  EXPECT_EQ(out->Write("34", 2, n), kDiskFull);
+  EXPECT_EQ(n, 0u);
+  EXPECT_THROW(WriteLine(*out, "x"), IoError);
+  EXPECT_EQ(out->Close(), kWriteFault);
+  EXPECT_EQ(drives_.ReadFile("C:\\cel.txt"), "12");
+
+  auto in = faulty_.Open("C:\\src.txt", OpenMode::kRead, err);
+  ASSERT_TRUE(in);
+  char buf[8];
+  EXPECT_EQ(in->Read(buf, 8, n), kReadFault);
+  EXPECT_EQ(in->Read(buf, 8, n), 0);
+  EXPECT_EQ(std::string(buf, n), "abc");
+  EXPECT_EQ(faulty_.Count(FsCall::Read), 2);
+  EXPECT_EQ(faulty_.Count(FsCall::Write), 3);
+}
+
+TEST_F(FaultyTest, RenameIsMatchedByItsSourcePath) {
+  drives_.WriteFile("C:\\a.txt", "");
+  faulty_.Fail(FsCall::Rename, "b.txt", kAccessDenied);
+  EXPECT_EQ(faulty_.Rename("C:\\a.txt", "C:\\b.txt"), 0);
+  EXPECT_EQ(faulty_.Rename("C:\\b.txt", "C:\\c.txt"), kAccessDenied);
+}
