@@ -82,7 +82,8 @@ class FileSystem {
   virtual int GetAttributes(const std::string& path, uint32_t& attr) = 0;
   virtual int SetAttributes(const std::string& path, uint32_t attr) = 0;
 
-  // The host path of a Windows path, for the browser and for starting programs.
+  // The host path of a Windows path, for the browser and for starting programs. When only the
+  // last element is missing the answer is 2 and host still tells where it would be.
   virtual int HostPath(const std::string& path, std::string& host) = 0;
 };
 

@@ -2,6 +2,18 @@
 // The file system of a POSIX host, behaving as Windows does: drive letters through a DriveMap,
 // names matched without regard to letter case, attributes and their rules decided here (so that
 // root and an ordinary user see the same), renames that never replace, Windows error numbers.
+//
+// Rules it decides itself:
+// - A letter with no host folder, or whose folder is gone, is a drive that is not there: 3.
+// - A read-only file (owner's write bit off) is not erased, opened for writing or replaced (5). A
+//   folder whose owner's write bit is off takes no new entries and gives none up (make, create,
+//   erase, remove, rename into or out of it: 5), as the host would refuse an ordinary user.
+// - A path of more than 259 characters, or a name of more than 255 bytes on the host, is 206; a
+//   name with a character Windows forbids is 123.
+// - Names are resolved case-blind (ASCII and Polish letters); the exact spelling wins when the host
+//   holds several names of one fold. Trailing dots and spaces of names are dropped, as Windows does.
+// - Rename moves within the host file system; to another one it answers 17 (not the same device).
+// One object serves one thread.
 
 #include <memory>
 

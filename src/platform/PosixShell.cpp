@@ -110,8 +110,11 @@ int Spawn(const std::vector<std::string>& args, const std::string& folder) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    signal(SIGPIPE, SIG_DFL);
-    signal(SIGCHLD, SIG_DFL);
+    struct sigaction dfl;
+    std::memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    sigaction(SIGPIPE, &dfl, nullptr);
+    sigaction(SIGCHLD, &dfl, nullptr);
     int e = 0;
     if (!folder.empty() && chdir(folder.c_str()) != 0) e = errno;
     if (e == 0) {

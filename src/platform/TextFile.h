@@ -1,6 +1,7 @@
 #pragma once
 // Text files as the tool reads and writes them: a line ends at a carriage return, a line feed
-// right after it is skipped, and the byte 1A ends the file; lines are written with CR LF.
+// right after it is skipped, and the byte 1A ends the file; lines are written with CR LF. A line
+// feed alone also ends a line, so that a file saved with Unix line ends is not read as one line.
 
 #include <string>
 

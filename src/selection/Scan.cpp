@@ -43,8 +43,9 @@ void ScanEntry(Scan& s, const std::string& p, const platform::DirEntry& entry) {
     return;
   }
   if (n.empty() || n[0] == '.') return;
-  // "!\" keeps out marker folders lying below a folder whose name ends with "!".
-  if (MaskMatch(s.pattern, n) && p.find("!\\") == std::string::npos) {
+  // A marker folder lying anywhere below a folder whose name ends with "!" (such as one marker
+  // folder inside another) is no installation: p + "\" also catches its direct parent.
+  if (MaskMatch(s.pattern, n) && (p + "\\").find("!\\") == std::string::npos) {
     std::string candidate = p.substr(0, p.size() - std::min(s.cut, p.size()));
     if (s.cut > 0) candidate += "\\" + s.x.c.MainCode;
     if (candidate != s.lastAdded) {

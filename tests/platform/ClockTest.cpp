@@ -22,6 +22,11 @@ struct SleepCase {
   LocalTime to;
 };
 
+void PrintTo(const SleepCase& c, std::ostream* os) {
+  *os << c.from.year << "-" << c.from.month << "-" << c.from.day << " " << c.from.hour << ":" << c.from.minute << ":"
+      << c.from.second << " + " << c.ms << " ms";
+}
+
 class FakeClockSleep : public ::testing::TestWithParam<SleepCase> {};
 
 TEST_P(FakeClockSleep, CarriesOverEveryField) {
@@ -81,6 +86,8 @@ struct FormatCase {
   bool marker;
   bool markerFirst;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.fmt << '"'; }
 
 class TimeFormatParse : public ::testing::TestWithParam<FormatCase> {};
 

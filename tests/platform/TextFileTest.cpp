@@ -54,6 +54,8 @@ struct LineCase {
   std::vector<std::string> lines;
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
 class TextReaderTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(TextReaderTest, SplitsLinesAsTheToolReadsThem) {

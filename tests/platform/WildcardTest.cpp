@@ -12,6 +12,10 @@ struct WildCase {
   bool matches;
 };
 
+void PrintTo(const WildCase& c, std::ostream* os) {
+  *os << '"' << c.pattern << "\" vs \"" << c.name << "\" " << (c.matches ? "match" : "no match");
+}
+
 class WildcardTest : public ::testing::TestWithParam<WildCase> {};
 
 TEST_P(WildcardTest, MatchesAsWindowsDoes) {

@@ -1,29 +1,15 @@
 // Names derived from every catalogue item, without a window.
 #include <gtest/gtest.h>
 
+#include "ProgramNames.h"
 #include "selection/Catalogue.h"
 
 namespace {
 
 using selection::Choices;
 
-struct Names {
-  const char* code;
-  const char* mainCode;
-  const char* exeName;
-  const char* stem;
-  const char* marker;
-  const char* dataMask;
-};
-
-// Index i is catalogue item i.
-const Names kNames[10] = {
-    {"VNP", "VNP", "VNn.exe", "NP", "!NP!", "*.?NP"}, {"VGL", "VGL", "VGe.exe", "GL", "!GL!", "*.?GL"},
-    {"VGQ", "VGQ", "VGi.exe", "GQ", "!GQ!", "*.?GQ"}, {"VGi", "VGQ", "VGi.exe", "GQ", "!GQ!", "*.?GQ"},
-    {"VJC", "VJC", "VJa.exe", "JC", "!JC!", "*.?JC"}, {"VDY", "VDY", "VDa.exe", "DY", "!DY!", "*.?DY"},
-    {"VDU", "VDU", "VDs.exe", "DU", "!DU!", "*.?DU"}, {"VLM", "VLM", "VLe.exe", "LM", "!LM!", "*.?LM"},
-    {"VBN", "VBN", "VBr.exe", "BN", "!BN!", "*.?BN"}, {"VQi", "VQE", "VQi.exe", "QE", "!QE!", "*.?QE"},
-};
+using Names = seltest::ProgramNames;
+const auto& kNames = seltest::kProgramNames;
 
 void Derive(Choices& c, const std::string& item) {
   c.MarkerMatch.clear();
