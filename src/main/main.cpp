@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vomar-instalator"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Vomar-instalator"));
+  // No display name: the platform would add it to every window title, after the caption that
+  // already begins with it.
   // Ties the window to the desktop entry, for the task bar's icon and name (Wayland's app id).
   QGuiApplication::setDesktopFileName(QStringLiteral("vomar-instalator"));
   QApplication::setWindowIcon(window::AppIcon());
