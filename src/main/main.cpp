@@ -17,9 +17,8 @@ int main(int argc, char** argv) {
   // The browser engine shares its OpenGL contexts with the widgets; this must precede the application.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
+  // A name but no display name: the platform would append that to the caption on the title bar.
   QApplication::setApplicationName(QStringLiteral("Vomar-instalator"));
-  // No display name: the platform would add it to every window title, after the caption that
-  // already begins with it.
   // Ties the window to the desktop entry, for the task bar's icon and name (Wayland's app id).
   QGuiApplication::setDesktopFileName(QStringLiteral("vomar-instalator"));
   QApplication::setWindowIcon(window::AppIcon());
