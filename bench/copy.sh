@@ -45,7 +45,7 @@ hyperfine --warmup 1 --runs 5 --export-json "$work/file.json" \
 cmp "$work/big.bin" "$work/copy.bin"
 rm -f "$work/copy.bin"
 
-hyperfine --warmup 1 --runs 5 --export-json "$work/tree.json" \
+hyperfine --warmup 1 --runs 10 --export-json "$work/tree.json" \
   --prepare "rm -rf '$work/copy'; sync" \
   -n CopyTree "'$bench' tree 'C:\\tree' 'C:\\copy'" \
   -n "cp -r" "cp -r '$work/tree' '$work/copy'"
