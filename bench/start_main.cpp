@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vomar-instalator"));
-  QApplication::setApplicationDisplayName(QStringLiteral("Vomar-instalator"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("vomar-instalator"));
   QApplication::setWindowIcon(window::AppIcon());
 
   platform::PosixFileSystem fs(platform::DriveMap::FromEnvironment());
