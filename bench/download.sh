@@ -38,6 +38,12 @@ export VOMAR_DRIVES="C=$work/c"
 program="$build/bench/bench_download"
 target='C:\Veks\out.bin'
 
+# Both ways of the tool bring the file whole before they are timed.
+"$program" transfer "${base}vjc.exe" "$target" >/dev/null
+cmp "$work/site/vjc.exe" "$work/c/Veks/out.bin"
+"$program" fetch "$base" vjc.exe VJC-1-20.exe >/dev/null 2>&1
+cmp "$work/site/vjc.exe" "$work/c/Veks/VJC-1-20.exe"
+
 json="$work/download.json"
 echo "load before: $(bench_load)"
 hyperfine --warmup 1 --runs "$runs" --export-json "$json" \
@@ -47,7 +53,6 @@ hyperfine --warmup 1 --runs "$runs" --export-json "$json" \
   -n "Fetch (window, SHA-256)" "$program fetch $base vjc.exe VJC-1-20.exe" \
   -n "curl -o, sha256sum" "sh -c 'curl -sS -o $work/curl.bin ${base}vjc.exe && sha256sum $work/curl.bin'"
 echo "load after: $(bench_load)"
-cmp "$work/site/vjc.exe" "$work/c/Veks/VJC-1-20.exe"
 
 # Throughput is size / time, so the throughput ratio is the inverse of the time ratio.
 transfer_tp=$(jq -r '.results | (.[1].mean / .[0].mean * 100 | round / 100)' "$json")
