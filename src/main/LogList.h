@@ -3,7 +3,8 @@
 // arithmetic. A plain list view lays out all its lines again whenever one is added, so with a line
 // and a pump per step the log would slow down as it grows (at 100,000 lines each new line cost ten
 // times what it did at the start); here a line costs the same at any length. Scrolling is by whole
-// lines, lines are as wide as the list, and the looks are those of the plain list.
+// lines, lines are as wide as the list, and the looks are those of the plain list. Scroll it with
+// scrollTo: QListWidget::scrollToItem calls the plain view's scrolling, which knows no lines here.
 
 #include <QListWidget>
 
