@@ -1,6 +1,234 @@
-// PLACEHOLDER: does nothing until this operation is built; its owner replaces the whole file.
 #include "operations/NewYear.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fileops/FileOps.h"
+#include "operations/YearConfig.h"
+#include "operations/YearName.h"
+#include "platform/Cp1250.h"
+#include "platform/Errors.h"
+#include "platform/Format.h"
+#include "platform/TextFile.h"
+#include "selection/Checks.h"
+
+using namespace platform::literals;
+
 namespace operations {
-void OpenNewYear(selection::Context&) {}
+
+namespace {
+
+using selection::Context;
+
+// Passes everything on to the window and keeps the latest status text, which names the file a
+// failed copy stopped at.
+class StatusKeeper : public fileops::Reporter {
+ public:
+  explicit StatusKeeper(fileops::Reporter& inner) : inner_(inner) {}
+  void Status(const std::string& text) override {
+    last = text;
+    inner_.Status(text);
+  }
+  void Log(const std::string& text) override { inner_.Log(text); }
+  void Pump() override { inner_.Pump(); }
+  std::string last;
+
+ private:
+  fileops::Reporter& inner_;
+};
+
+// One step of what the new year starts from.
+struct Step {
+  enum Kind { kTree, kMask, kFile, kInvoices } kind;
+  std::string from;  // subfolder, mask, or "\" + file name in the old folder
+  std::string to;    // "\" + file name in the new folder (files only)
+};
+
+std::vector<Step> CopyList(const std::string& mainCode, const std::string& fullYear) {
+  using K = Step::Kind;
+  if (mainCode == "VGL") {
+    const std::string bo = "\\bo-" + fullYear + ".dgl";
+    return {{K::kTree, "\\druki", ""},  {K::kTree, "\\form", ""},   {K::kTree, "\\prawa", ""},
+            {K::kTree, "\\setup", ""},  {K::kMask, "*.#gl", ""},    {K::kMask, "!gl!.0*", ""},
+            {K::kMask, "!gl!.1*", ""},  {K::kFile, bo, bo},         {K::kMask, "*.t*", ""},
+            {K::kMask, "*.wzo", ""}};
+  }
+  if (mainCode == "VGQ") {
+    return {{K::kTree, "\\druki", ""}, {K::kTree, "\\form", ""},  {K::kTree, "\\prawa", ""},
+            {K::kTree, "\\setup", ""}, {K::kMask, "*.#gq", ""},   {K::kMask, "!gq!.0*", ""},
+            {K::kMask, "!gq!.1*", ""}, {K::kMask, "*.pgq", ""},   {K::kMask, "*.wzo", ""}};
+  }
+  return {{K::kTree, "\\druki", ""},   {K::kTree, "\\prawa", ""},
+          {K::kTree, "\\setup", ""},   {K::kMask, "*.#jc", ""},
+          {K::kMask, "!jc!.0*", ""},   {K::kMask, "!jc!.1*", ""},
+          {K::kFile, "\\bo.djc", "\\roboczy.djc"},
+          {K::kMask, "*.dos", ""},     {K::kMask, "*.odb", ""},
+          {K::kMask, "*.rjc", ""},     {K::kMask, "mag*.tjc", ""},
+          {K::kMask, "zle*.tjc", ""},  {K::kMask, "*.yjc", ""},
+          {K::kMask, "*.brr", ""},     {K::kMask, "*.wzo", ""},
+          {K::kInvoices, "", ""}};
+}
+
+// The VJC invoices file names the old folder's files; other programs read it as it is, without a
+// line end.
+void WriteInvoices(Context& x, const std::string& newDir, const std::string& dataDir) {
+  int err = 0;
+  auto f = x.fs.Open(newDir + "\\Faktury.#", platform::OpenMode::kCreate, err);
+  if (!f) throw platform::IoError(err);
+  platform::WriteAll(*f, dataDir + "\\*");
+  if (int e = f->Close()) throw platform::IoError(e);
+}
+
+// Runs one step; false when something that is there could not be copied, which is then named.
+bool RunStep(Context& x, StatusKeeper& r, const Step& s, const std::string& oldDir, const std::string& newDir) {
+  std::string from, to;
+  bool ok = true;
+  switch (s.kind) {
+    case Step::kTree:
+      from = oldDir + s.from;
+      to = newDir + s.from;
+      ok = fileops::CopyTree(x.fs, r, fileops::kCopy, from, to);
+      break;
+    case Step::kMask:
+      from = oldDir + "\\" + s.from;
+      to = newDir;
+      ok = fileops::CopyMask(x.fs, r, fileops::kCopy, oldDir, s.from, newDir);
+      break;
+    case Step::kFile:
+      from = oldDir + s.from;
+      to = newDir + s.to;
+      // A year without that file has nothing to carry over.
+      if (fileops::Exists(x.fs, from)) ok = fileops::XferFile(x.fs, r, fileops::kCopy, from, to);
+      break;
+    case Step::kInvoices:
+      WriteInvoices(x, newDir, x.c.DataDir);
+      break;
+  }
+  if (!ok) x.log.LogAlert("nie mogę skopiować   "_w + from + "   do   " + to + "   -" + r.last);
+  return ok;
+}
+
+// Writes the new folder list beside the old one; false (after telling the operator) when the
+// new file cannot be made. Unexpected read, write and close failures are raised.
+bool WriteNewList(Context& x, const std::string& listPath, const std::string& newPath, const std::string& newName) {
+  int err = 0;
+  auto in = x.fs.Open(listPath, platform::OpenMode::kRead, err);
+  if (!in) {
+    x.log.LogPrompt("nie mogę otworzyć   "_w + listPath);
+    return false;
+  }
+  auto out = x.fs.Open(newPath, platform::OpenMode::kCreate, err);
+  if (!out) {
+    in->Close();  // only read from: nothing to lose
+    x.log.LogPrompt("nie mogę utworzyć   "_w + newPath);
+    return false;
+  }
+  const YearConfigRewrite rewrite(x.c.DataDir, newName, x.c.MainCode == "VGL");
+  platform::TextReader reader(*in);
+  do {
+    for (const auto& line : rewrite.Lines(reader.ReadLine())) platform::WriteLine(*out, line);
+  } while (!reader.AtEnd());
+  if (int e = out->Close()) throw platform::IoError(e);
+  out.reset();
+  if (int e = in->Close()) throw platform::IoError(e);
+  return true;
+}
+
+// Puts the new list in place of the old one, which becomes the backup. When the new one cannot
+// take the name, the old one gets its name back, so the installation keeps a folder list.
+bool SwapLists(Context& x, const std::string& listPath, const std::string& bakPath, const std::string& newPath) {
+  if (x.fs.Rename(listPath, bakPath) != 0) return false;
+  if (x.fs.Rename(newPath, listPath) == 0) return true;
+  if (x.fs.Rename(bakPath, listPath) != 0)
+    x.log.LogAlert("spis folderów został tylko w kopii   "_w + bakPath);
+  return false;
+}
+
+// The VJC opening balance must have been made today in the old year; false after the prompts.
+bool OpeningBalanceReady(Context& x, const std::string& oldDir, const platform::LocalTime& now) {
+  const std::string path = oldDir + "\\BO.DJC";
+  int err = 0;
+  platform::DirEntry e;
+  auto found = x.fs.Find(path, platform::kFilterAny, err);
+  if (!found || !found->Next(e)) {
+    x.log.LogPrompt("musisz najpierw w starym roku użyć w VJC opcji"_w);
+    x.log.LogPrompt("\" MO - tworzenie BO ze stanów magazynowych \""_w);
+    return false;
+  }
+  found.reset();
+  const std::string fileDate = platform::FmtFileDate(e.stamp, x.timeFormat).substr(0, 8);
+  const std::string today = ShortDate(now);
+  if (fileDate == today) return true;
+  x.log.LogPrompt("Data pliku   "_w + path);
+  x.log.LogPrompt("jest   "_w + fileDate + "   ###   a dziś mamy   "_w + today);
+  return false;
+}
+
+}  // namespace
+
+void OpenNewYear(Context& x) {
+  if (selection::NeedProg(x) || selection::NeedDisk(x) || selection::NeedInstDir(x) || selection::NeedDataDir(x))
+    return;
+  x.c.DataDir = CleanDataDir(x.c.DataDir);
+  // Nothing to derive the new name from: the same as no data folder chosen.
+  if (x.c.DataDir.empty()) {
+    x.log.LogPrompt("wybierz folder z plikami bazy danych   "_w + x.c.Prog);
+    return;
+  }
+  const platform::LocalTime now = x.clock.Now();
+  const YearTexts year = YearTextsOf(now);
+  x.log.LogHeading("otwieram nowy rok w programie   "_w + x.c.Prog, 1);
+
+  const YearName name = DeriveNewName(x.c.DataDir, year);
+  const std::string oldDir = x.c.InstDir + "\\" + x.c.DataDir;
+  const std::string newDir = x.c.InstDir + "\\" + name.NewName;
+  x.log.Log("stary rok:   "_w + oldDir);
+  x.log.Log("nowy rok:   "_w + newDir);
+
+  const std::string& code = x.c.MainCode;
+  if (code != "VGL" && code != "VGQ" && code != "VJC") {
+    x.log.Status(" w poniedziałek ..."_w);
+    return;
+  }
+  // Refused before the folder list is touched, so that it never names a folder that cannot be.
+  if (!IsFolderName(name.NewName)) {
+    x.log.LogPrompt("nowy folder nie może mieć nazwy   "_w + name.NewName + "   - zmień nazwę folderu   "_w +
+                    x.c.DataDir);
+    return;
+  }
+  if (code == "VJC" && !OpeningBalanceReady(x, oldDir, now)) return;
+  // A file of that name would keep the folder from being made once the list names it.
+  if (fileops::Exists(x.fs, newDir + "\\*.*") || fileops::Exists(x.fs, newDir)) {
+    x.log.LogPrompt("już istnieje   "_w + newDir);
+    return;
+  }
+
+  const std::string listPath = x.c.InstDir + "\\#\\#.#";
+  const std::string bakPath = x.c.InstDir + "\\#\\#.BAK";
+  const std::string newPath = x.c.InstDir + "\\#\\##";
+  x.fs.Erase(bakPath);  // one that stays makes the swap below fail, and that is reported
+  if (!WriteNewList(x, listPath, newPath, name.NewName)) return;
+  if (!SwapLists(x, listPath, bakPath, newPath)) {
+    x.log.LogPrompt("nie mogę poprawić   #\\#.#"_w);
+    return;
+  }
+  if (x.fs.MakeDir(newDir) != 0) {
+    x.log.LogPrompt("nie mogę założyć   "_w + newDir);
+    return;
+  }
+
+  StatusKeeper reporter(x.log);
+  bool allCopied = true;
+  for (const Step& s : CopyList(code, name.FullYear))
+    if (!RunStep(x, reporter, s, oldDir, newDir)) allCopied = false;
+
+  if (code == "VGQ") {
+    x.log.LogPrompt("bilans otwarcia robimy w VGQ w starym roku"_w);
+    x.log.LogPrompt("w opcji \" IH - szybki bilans otwarcia \""_w);
+  }
+  x.log.LogPrompt(allCopied ? "otwarcie nowego roku zakończone sukcesem"_w
+                            : "otwarcie nowego roku zakończone z błędami - sprawdź komunikaty powyżej"_w);
+}
+
 }  // namespace operations

@@ -1,6 +1,83 @@
-// PLACEHOLDER: does nothing until this operation is built; its owner replaces the whole file.
 #include "operations/Tidy.h"
 
+#include <cstdint>
+#include <string>
+
+#include "platform/Cp1250.h"
+#include "platform/Format.h"
+#include "selection/Checks.h"
+
+using namespace platform::literals;
+
 namespace operations {
-void TidyData(selection::Context&) {}
+
+namespace {
+
+using selection::Context;
+
+struct TidyRun {
+  Context& x;
+  std::string source;  // with a trailing backslash
+  std::string trash;   // with a trailing backslash
+  uint32_t count = 0;  // wider than the 16 bits of old, which wrapped after 65,535 files
+};
+
+// The first of Kosz-aa ... Kosz-zz that can be made; empty when none can.
+std::string MakeTrashFolder(Context& x) {
+  for (char a = 'a'; a <= 'z'; ++a)
+    for (char b = 'a'; b <= 'z'; ++b) {
+      const std::string path = x.c.InstDir + "\\Kosz-" + a + b;
+      if (x.fs.MakeDir(path) == 0) return path + "\\";
+    }
+  return {};
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+void BinFile(TidyRun& run, const platform::DirEntry& e) {
+  if (e.attr & platform::kAttrDirectory) return;
+  if (e.name.empty() || !IsDigit(e.name.back())) return;
+  // A file that cannot be moved stays where it is, uncounted.
+  if (run.x.fs.Rename(run.source + e.name, run.trash + e.name) != 0) return;
+  ++run.count;
+  run.x.log.Status(" " + run.source + e.name);
+}
+
+void Walk(TidyRun& run, const std::string& mask) {
+  int err = 0;
+  auto search = run.x.fs.Find(run.source + mask, platform::kFilterAny, err);
+  if (!search) return;
+  platform::DirEntry e;
+  while (search->Next(e)) BinFile(run, e);
+}
+
+void TidyDataDir(Context& x) {
+  TidyRun run{x, x.c.InstDir + "\\" + x.c.DataDir + "\\", MakeTrashFolder(x)};
+  if (run.trash.empty()) {
+    x.log.LogAlert("nie mogę założyć folderu na kosz w   "_w + x.c.InstDir);
+    return;
+  }
+  Walk(run, "*.b*");
+  Walk(run, "*.d*");
+  x.log.Log("przeniosłem plików   "_w + platform::FmtThousands(run.count) + "   z   " + run.source + "   do   " +
+            run.trash);
+}
+
+}  // namespace
+
+void TidyData(Context& x) {
+  if (selection::NeedDataDir(x)) return;
+  // An empty name would make the installation folder itself the one tidied.
+  if (x.c.DataDir.empty()) {
+    x.log.LogPrompt("wybierz folder z plikami bazy danych   "_w + x.c.Prog);
+    return;
+  }
+  x.log.LogHeading("Robię porządki w folderze   "_w + x.c.DataDir, 1);
+  if (x.c.Prog != "VJC") {
+    x.log.LogAlert("wybierz program VJC"_w);
+    return;
+  }
+  TidyDataDir(x);
+}
+
 }  // namespace operations

@@ -27,8 +27,14 @@ bool Unsupported(int e) { return e == ENOTSUP || e == EOPNOTSUPP || e == ENOSYS 
 
 // getxattrat (Linux 6.13) reads an entry's attribute relative to its open folder, which spares
 // the kernel a walk of the whole path for every entry of a search. Older kernels fall back.
-#ifndef SYS_getxattrat
+#if defined(SYS_getxattrat)
+constexpr bool kHaveGetxattrat = true;
+#elif defined(__x86_64__) || defined(__aarch64__)
 #define SYS_getxattrat 464
+constexpr bool kHaveGetxattrat = true;
+#else
+#define SYS_getxattrat 0
+constexpr bool kHaveGetxattrat = false;
 #endif
 struct XattrArgs {
   uint64_t value;
@@ -73,20 +79,19 @@ uint32_t ReadDosAttrib(const std::string& hostPath) {
 
 uint32_t ReadDosAttribAt(int dirFd, const std::string& folder, const char* name, bool& unsupported) {
   char buf[256];
-  if (!gNoGetxattrat.load(std::memory_order_relaxed)) {
+  if (kHaveGetxattrat && !gNoGetxattrat.load(std::memory_order_relaxed)) {
     ssize_t n = GetAt(dirFd, name, buf, sizeof buf);
     if (n > 0) return ParseDosAttrib(buf, static_cast<std::size_t>(n));
     if (n == 0) return 0;
     int e = errno;
     if (e == ENODATA) return 0;
-    if (e == ENOSYS) {
-      gNoGetxattrat.store(true, std::memory_order_relaxed);
-    } else if (e == ENOTSUP || e == EOPNOTSUPP) {
+    if (e == ENOTSUP || e == EOPNOTSUPP) {
       unsupported = true;
       return 0;
-    } else if (e != ERANGE) {
-      return 0;
     }
+    // An older kernel (ENOSYS) or a sandbox that refuses calls it does not know (EPERM): ask by
+    // path from now on. Any other failure is asked again by path below.
+    if (e == ENOSYS || e == EPERM) gNoGetxattrat.store(true, std::memory_order_relaxed);
   }
   std::string path = folder;
   path += '/';

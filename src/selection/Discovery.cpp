@@ -1,9 +1,50 @@
-// PLACEHOLDER: does nothing until this part is built; its owner replaces the whole file.
 #include "selection/Discovery.h"
+
+#include <QListWidget>
+#include <QPushButton>
+
+#include "platform/Cp1250.h"
+#include "selection/Checks.h"
+#include "selection/ListChoice.h"
+#include "selection/ListLines.h"
+#include "selection/QtText.h"
+#include "selection/Scan.h"
+
+using namespace platform::literals;
 
 namespace selection {
 
-void FindInstallations(Context&, int) {}
-bool MaskMatch(const std::string&, const std::string&) { return false; }
+void FindInstallations(Context& x, int framed) {
+  Choices& c = x.c;
+  c.InstDir = kNone;
+  if (NeedProg(x) || NeedDisk(x)) return;
+  x.log.LogHeading("poszukuję   "_w + c.Prog + "   na dysku   " + c.Disk + ":", framed);
+  x.ui.Fo->setText(ToQ("na dysku   " + c.Disk + ":   zainstalowano   " + c.Prog + "   w:"));
+  x.ui.Fol->clear();
+  x.log.Pump();
+
+  const std::string root = c.Disk + ":";
+  Scan s{x};
+  s.pattern = c.Marker;
+  ScanDir(s, root);
+
+  // Without an installation, suggest a folder beside any installed program of the family.
+  s.suffix = " - tu programu jeszcze nie ma";
+  if (s.found == 0) {
+    s.pattern = "!?" "?!";  // split against the trigraph
+    s.cut = 4;
+    s.lastAdded.clear();
+    ScanDir(s, root);
+  }
+  x.log.Log("wyszukano folderów:   "_w + std::to_string(s.found));
+  if (s.found == 0) {
+    AddLine(x.ui.Fol, " " + root + "\\Vomar\\" + c.MainCode + s.suffix);
+    s.found = 1;
+  }
+  if (s.found == 1) {
+    SelectFirstLine(x.ui.Fol);
+    TakeFolderChoice(x, 0);
+  }
+}
 
 }  // namespace selection

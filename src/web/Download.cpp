@@ -1,6 +1,79 @@
-// PLACEHOLDER: does nothing until the download is built; its owner replaces the whole file.
 #include "web/Download.h"
 
+#include "platform/Cp1250.h"
+#include "platform/Errors.h"
+#include "platform/TextFile.h"
+#include "selection/Checks.h"
+#include "selection/QtText.h"
+#include "selection/RadioGroup.h"
+#include "selection/Store.h"
+#include "web/Site.h"
+#include "web/Version.h"
+
+using namespace platform::literals;
+
 namespace web {
-void DownClick(selection::Context&) {}
+
+namespace {
+
+const std::string kPage = "vxx.htm";
+
+std::string LowerAZ(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// The full text of the chosen catalogue item.
+std::string ChosenItem(selection::Context& x) {
+  if (x.ui.Vxx && x.ui.Vxx->itemIndex() >= 0) return selection::FromQ(x.ui.Vxx->itemText(x.ui.Vxx->itemIndex()));
+  return x.c.ProgItem;
+}
+
+}  // namespace
+
+std::string PageVersion(platform::FileSystem& fs, const std::string& path, const std::string& prog) {
+  int err = 0;
+  std::unique_ptr<platform::File> file = fs.Open(path, platform::OpenMode::kRead, err);
+  if (!file) return {};
+  std::string version;
+  {
+    platform::TextReader reader(*file);
+    while (!reader.AtEnd()) {
+      const std::string line = reader.ReadLine();
+      if (IsVersionLine(line, prog)) {
+        version = VersionText(line, prog);
+        break;
+      }
+    }
+  }
+  err = file->Close();
+  if (err != 0) throw platform::IoError(err);
+  return version;
+}
+
+void DownClick(selection::Context& x) { DownClick(x, FetchOptions{}); }
+
+void DownClick(selection::Context& x, const FetchOptions& options) {
+  const std::string base = "http://" + x.c.Site + "/";
+  if (selection::NeedProg(x)) return;
+  x.log.LogHeading("pobieranie   "_w + x.c.Prog + "   ze strony   " + x.c.Site, 1);
+  // Without a store the local paths would begin with "\" and land in a drive's root.
+  if (x.c.StoreDir.empty()) {
+    x.log.LogPrompt("nie ma folderu na instalatory - nie mogę pobrać"_w);
+    return;
+  }
+  const std::string page = x.c.StoreDir + "\\" + kPage;
+
+  Fetch(x, base, kPage, kPage, "w celu sprawdzenia numeru wersji"_w, FetchKind::kPage, options);
+  const std::string version = PageVersion(x.fs, page, x.c.Prog);
+  if (version.empty()) x.log.Log(x.c.Prog + "   nie ma opisu wersji"_w);
+
+  Fetch(x, base, LowerAZ(x.c.Prog) + ".exe", x.c.Prog + version + ".exe", ChosenItem(x), FetchKind::kInstaller,
+        options);
+  Navigate(x, page);
+  selection::RefreshList(x, 0);
+  x.log.SetControlsEnabled(true);
+}
+
 }  // namespace web

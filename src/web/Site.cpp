@@ -1,8 +1,27 @@
 #include "web/Site.h"
 
+#include <QUrl>
+#include <QWebEngineView>
+#include <cctype>
 #include <cstdlib>
 
+#include "platform/Cp1250.h"
+#include "selection/QtText.h"
+#include "selection/RadioGroup.h"
+
+using namespace platform::literals;
+
 namespace web {
+
+namespace {
+
+// A drive letter, a colon and a backslash: a path of the store, shown as a local page.
+bool IsWindowsPath(const std::string& address) {
+  return address.size() >= 3 && std::isalpha(static_cast<unsigned char>(address[0])) && address[1] == ':' &&
+         address[2] == '\\';
+}
+
+}  // namespace
 
 std::vector<std::string> SiteList(const std::string& configured) {
   const char* env = std::getenv("VOMAR_SITES");
@@ -22,8 +41,29 @@ std::vector<std::string> SiteList(const std::string& configured) {
   return hosts;
 }
 
-// PLACEHOLDER until the site choice is built.
-void wwwClick(selection::Context&) {}
-void Navigate(selection::Context&, const std::string&) {}
+void wwwClick(selection::Context& x) {
+  const int chosen = x.ui.www->itemIndex();
+  if (chosen < 0) return;
+  x.c.Site = selection::FromQ(x.ui.www->itemText(chosen));
+  x.log.LogHeading("łączę się ze stroną   "_w + x.c.Site, 1);
+  x.log.Log("pokażę w okienku po lewej   www."_w + x.c.Site + "/kon.htm");
+  x.log.Log("proszę pozwolić programowi   Vek   na dostęp do internetu"_w);
+  x.log.SetControlsEnabled(true);
+  Navigate(x, "www." + x.c.Site + "/kon.htm");
+}
+
+void Navigate(selection::Context& x, const std::string& address) {
+  QUrl url;
+  if (IsWindowsPath(address)) {
+    std::string host;
+    const int err = x.fs.HostPath(address, host);
+    url = err == 0 || !host.empty() ? QUrl::fromLocalFile(QString::fromStdString(host)) : QUrl("about:blank");
+  } else if (address.find("://") != std::string::npos) {
+    url = QUrl(selection::ToQ(address));
+  } else {
+    url = QUrl(selection::ToQ("http://" + address));
+  }
+  if (x.ui.IE) x.ui.IE->setUrl(url);
+}
 
 }  // namespace web

@@ -192,3 +192,15 @@ TEST_F(FileSystemTest, PseudoFileSystemsOfTheHostRootAreSystemFolders) {
   EXPECT_EQ(Names("C:\\*.*", kFilterFolders), std::vector<std::string>{"proc"});
 }
 
+
+TEST_F(FileSystemTest, LongSambaAttributeIsReadToo) {
+  drives_.WriteFile("C:\\d\\duzy.dat", "");
+  drives_.WriteFile("C:\\d\\jawny.dat", "");
+  std::string blob("0x2\0", 4);
+  blob += std::string(600, '\x01');
+  ASSERT_EQ(setxattr(Host("C:\\d\\duzy.dat").c_str(), "user.DOSATTRIB", blob.data(), blob.size(), 0), 0);
+  EXPECT_EQ(Names("C:\\d\\*.dat", kFilterFolders), std::vector<std::string>{"jawny.dat"});
+  uint32_t attr = 0;
+  EXPECT_EQ(fs_.GetAttributes("C:\\d\\duzy.dat", attr), 0);
+  EXPECT_EQ(attr, uint32_t(kAttrArchive | kAttrHidden));
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The rewrite of an installation's folder list file for a new year: every line that names the old
+// data folder after a comma gets a twin naming the new folder just before it (and, for VGL, an
+// "8," entry just after it). Qt-free.
+
+#include <string>
+#include <vector>
+
+namespace operations {
+
+class YearConfigRewrite {
+ public:
+  YearConfigRewrite(const std::string& dataDir, const std::string& newName, bool vgl);
+  // The lines to write for one line read, in order.
+  std::vector<std::string> Lines(const std::string& line) const;
+
+ private:
+  std::string key_;  // "," + the old folder's name, letters a to z upper-cased
+  std::string newName_;
+  bool vgl_;
+};
+
+// The whole file: lines in, lines out.
+std::vector<std::string> RewriteYearConfig(const std::vector<std::string>& lines, const std::string& dataDir,
+                                           const std::string& newName, bool vgl);
+
+}  // namespace operations

@@ -1,0 +1,35 @@
+#include "selection/ListLines.h"
+
+#include <QListWidget>
+#include <QSignalBlocker>
+
+#include "selection/QtText.h"
+
+namespace selection {
+
+void AddLine(QListWidget* list, const std::string& line) { list->addItem(ToQ(line)); }
+
+void SelectFirstLine(QListWidget* list) {
+  if (list->count() == 0) return;
+  const QSignalBlocker quiet(list);
+  list->setCurrentRow(0);
+  list->item(0)->setSelected(true);
+}
+
+std::optional<std::string> SelectedLine(const QListWidget* list) {
+  const QListWidgetItem* current = list->currentItem();
+  if (current && current->isSelected()) return FromQ(current->text());
+  const QList<QListWidgetItem*> selected = list->selectedItems();
+  if (selected.isEmpty()) return std::nullopt;
+  return FromQ(selected.front()->text());
+}
+
+// The whole rest goes from the first space (or backslash) on, however long it is: the value is
+// never glued together from its head and the far end of a long line.
+std::string LineValue(const std::string& line, bool cutAtBackslash) {
+  std::string value = line.empty() ? std::string() : line.substr(1);
+  if (cutAtBackslash) value = value.substr(0, value.find('\\'));
+  return value.substr(0, value.find(' '));
+}
+
+}  // namespace selection

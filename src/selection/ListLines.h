@@ -1,0 +1,22 @@
+#pragma once
+// Lines of the lists Fol and Prx as the selection operations read and write them (Windows-1250).
+
+#include <optional>
+#include <string>
+
+class QListWidget;
+
+namespace selection {
+
+void AddLine(QListWidget* list, const std::string& line);
+// Selects the first line the way the operations choose a single line, without the list's own
+// signals, so that a handler bound to them does not run a second time.
+void SelectFirstLine(QListWidget* list);
+// The text of the selected line; nothing when no line is selected.
+std::optional<std::string> SelectedLine(const QListWidget* list);
+
+// The value a line stands for: the text from its second character up to the first space (and,
+// with cutAtBackslash, up to the first backslash before that).
+std::string LineValue(const std::string& line, bool cutAtBackslash);
+
+}  // namespace selection

@@ -1,0 +1,62 @@
+#include "selection/Scan.h"
+
+#include <algorithm>
+
+#include "platform/Cp1250.h"
+#include "selection/Discovery.h"
+#include "selection/ListLines.h"
+
+using namespace platform::literals;
+
+namespace selection {
+
+namespace {
+
+void AddFound(Scan& s, const std::string& path) {
+  AddLine(s.x.ui.Fol, " " + path + s.suffix);
+  s.x.log.Pump();
+  ++s.found;
+}
+
+}  // namespace
+
+void ScanDir(Scan& s, const std::string& path) {
+  // Only the upper levels of the disk show on the status line.
+  if (path.size() <= 16) {
+    s.x.log.Status(" mam "_w + std::to_string(s.found) + ", przeszukuję "_w + path);
+    s.x.log.Pump();
+  }
+  // Hidden and system folders are left out by the filter. A folder that cannot be searched
+  // (no drive, access denied, a name past the path limit or with a character the code page
+  // lacks) yields no search and is simply skipped.
+  int err = 0;
+  std::unique_ptr<platform::DirSearch> search = s.x.fs.Find(path + "\\*.*", platform::kFilterFolders, err);
+  if (!search) return;
+  platform::DirEntry entry;
+  while (search->Next(entry)) ScanEntry(s, path, entry);
+}
+
+void ScanEntry(Scan& s, const std::string& p, const platform::DirEntry& entry) {
+  const std::string& n = entry.name;
+  if (!(entry.attr & platform::kAttrDirectory)) {
+    if (platform::UpperAZ(n) == platform::UpperAZ(s.x.c.ExeName)) AddFound(s, p);
+    return;
+  }
+  if (n.empty() || n[0] == '.') return;
+  // A marker folder lying anywhere below a folder whose name ends with "!" (such as one marker
+  // folder inside another) is no installation: p + "\" also catches its direct parent.
+  if (MaskMatch(s.pattern, n) && (p + "\\").find("!\\") == std::string::npos) {
+    std::string candidate = p.substr(0, p.size() - std::min(s.cut, p.size()));
+    if (s.cut > 0) candidate += "\\" + s.x.c.MainCode;
+    if (candidate != s.lastAdded) {
+      s.lastAdded = candidate;
+      AddFound(s, candidate);
+    }
+  }
+  // A link to a folder is never followed: a link back into an ancestor would otherwise walk on
+  // until the path grows past the limit, and a link may lead off the disk.
+  if (entry.attr & platform::kAttrReparse) return;
+  ScanDir(s, p + "\\" + n);
+}
+
+}  // namespace selection

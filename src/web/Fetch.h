@@ -1,0 +1,31 @@
+#pragma once
+// One file of the maker's site into the installer store, told in the log as the operator reads
+// it. The data goes to a temporary file in the store first and takes the local name only when
+// the whole resource has arrived.
+
+#include <string>
+
+#include "selection/Context.h"
+#include "web/Transfer.h"
+
+namespace web {
+
+enum class FetchKind {
+  kPage,       // a failed download erases an earlier local copy, so that it is never read
+  kInstaller,  // a failed download leaves an earlier installer of that name; a good one logs its SHA-256
+};
+
+using FetchOptions = TransferOptions;
+
+// Downloads base + remote into StoreDir\local. True when the file arrived whole and is in place.
+bool Fetch(selection::Context& x, const std::string& base, const std::string& remote, const std::string& local,
+           const std::string& note, FetchKind kind, const FetchOptions& options = {});
+
+// The temporary name under which local is downloaded: no list mask of the store picks it up.
+std::string PartName(const std::string& local);
+
+// The SHA-256 of a file, read through the file system in blocks, as lower-case hex. A file that
+// cannot be opened or read raises IoError.
+std::string FileSha256(platform::FileSystem& fs, const std::string& path);
+
+}  // namespace web

@@ -1,0 +1,36 @@
+#pragma once
+// One HTTP download streamed into an open file as the data arrives, on the window's thread: a
+// local event loop keeps the window painted but takes no input from the operator, so the call
+// blocks the handler as a download always has.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <QUrl>
+
+#include "platform/FileSystem.h"
+
+namespace web {
+
+struct TransferOptions {
+  // The download fails when no data has arrived for this long.
+  std::chrono::milliseconds idleTimeout{60'000};
+  // Redirects followed before the download counts as failed (a redirect loop ends here).
+  int maxRedirects = 10;
+};
+
+struct TransferResult {
+  bool ok = false;      // status 200 and the whole resource, as long as Content-Length said
+  int64_t bytes = 0;    // written to the file
+  std::string reason;   // why it failed, for the operator (Windows-1250); empty on success
+};
+
+// bytes so far and the announced length (-1 when the server gave none).
+using ProgressFn = std::function<void(int64_t bytes, int64_t total)>;
+
+TransferResult Transfer(const QUrl& url, platform::File& file, const TransferOptions& options,
+                        const ProgressFn& progress);
+
+}  // namespace web

@@ -1,0 +1,285 @@
+// Installation discovery on small trees of a temporary disk C, through the real window. The store
+// lies on D, so that C holds only the tree of the test.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+
+#include "SelectionWindow.h"
+#include "platform/FileSystem.h"
+#include "selection/ListChoice.h"
+#include "selection/Scan.h"
+
+namespace {
+
+using seltest::SelectionWindow;
+using seltest::U8;
+using seltest::W;
+using Lines = std::vector<std::string>;
+
+const std::string kNotYet = " - tu programu jeszcze nie ma";
+
+class Discovery : public ::testing::Test {
+ protected:
+  Discovery() : w({'C', 'D'}) { w.drives.MakeDirs("D:\\Veks"); }
+
+  void Dir(const std::string& p) { w.drives.MakeDirs(p); }
+  void File(const std::string& p) { w.drives.WriteFile(p, "x"); }
+  void Link(const std::string& p, const std::string& targetWinPath) {
+    ASSERT_EQ(symlink(w.drives.HostOf(targetWinPath).c_str(), w.drives.HostOf(p).c_str()), 0);
+  }
+
+  // The program first, then the disk, whose choice scans it.
+  void ScanFor(const char* prog, char disk = 'C') {
+    if (!opened_) w.Open();
+    opened_ = true;
+    w.ChooseProgram(prog);
+    logFrom = w.LogCount();
+    w.ChooseDisk(disk);
+  }
+  Lines Fol() const { return SelectionWindow::Lines(w_fin().Fol); }
+  Lines SortedFol() const {
+    Lines l = Fol();
+    std::sort(l.begin(), l.end());
+    return l;
+  }
+  bool Logged(const std::string& line) const {
+    const Lines log = w.LogFrom(logFrom);
+    return std::find(log.begin(), log.end(), line) != log.end();
+  }
+  TFin& w_fin() const { return const_cast<SelectionWindow&>(w).fin(); }
+
+  SelectionWindow w;
+  int logFrom = 0;
+  bool opened_ = false;
+};
+
+TEST_F(Discovery, FirstPassListsTheMarkerFolderAndTakesTheOnlyLine) {
+  Dir("C:\\Vomar\\VJC\\!JC!\\Helpy");
+  ScanFor("VJC");
+  EXPECT_EQ(Fol(), Lines{" C:\\Vomar\\VJC"});
+  EXPECT_EQ(w.c().InstDir, "C:\\Vomar\\VJC");
+  EXPECT_EQ(SelectionWindow::SelectedRow(w.fin().Fol), 0);
+  const Lines expected = {
+      "  ",
+      "  @@@   wybrano dysk   C:   @@@",
+      "  poszukuję   VJC   na dysku   C:",
+      "  wyszukano folderów:   1",
+      "  wybrano folder   C:\\Vomar\\VJC",
+  };
+  EXPECT_EQ(w.LogFrom(logFrom), expected);
+  EXPECT_EQ(w.Caption(w.fin().Fo), "na dysku   C:   zainstalowano   VJC   w:");
+  EXPECT_FALSE(w.c().Busy);
+}
+
+TEST_F(Discovery, SecondPassSuggestsAFolderBesideAnotherProgram) {
+  Dir("C:\\Vomar\\VJC\\!JC!");
+  ScanFor("VGL");
+  EXPECT_EQ(Fol(), Lines{" C:\\Vomar\\VGL" + kNotYet});
+  EXPECT_EQ(w.c().InstDir, "C:\\Vomar\\VGL");
+  EXPECT_TRUE(Logged("  wyszukano folderów:   1"));
+  EXPECT_TRUE(Logged("  wybrano folder   C:\\Vomar\\VGL"));
+}
+
+TEST_F(Discovery, AMarkerInTheRootGivesTheDriveOrNothingOfTheParent) {
+  Dir("C:\\!JC!");
+  ScanFor("VJC");
+  EXPECT_EQ(Fol(), Lines{" C:"});
+  EXPECT_EQ(w.c().InstDir, "C:");
+  // Choosing another program scans the chosen disk again; of "C:" nothing is left by the cut.
+  w.ChooseProgram("VGL");
+  EXPECT_EQ(Fol(), Lines{" \\VGL" + kNotYet});
+  EXPECT_EQ(w.c().InstDir, "\\VGL");
+}
+
+TEST_F(Discovery, MarkerFoldersBelowAFolderEndingInExclamationAreNoInstallations) {
+  Dir("C:\\A\\!JC!\\!JC!\\sub");
+  File("C:\\A\\!JC!\\!JC!\\sub\\VJa.exe");  // found through the file: the inner marker is walked
+  Dir("C:\\B\\!JC!\\deep\\!JC!");
+  Dir("C:\\Ends!\\!JC!");
+  ScanFor("VJC");
+  EXPECT_EQ(SortedFol(), (Lines{" C:\\A", " C:\\A\\!JC!\\!JC!\\sub", " C:\\B"}));
+  EXPECT_EQ(w.c().InstDir, "-");
+  EXPECT_TRUE(Logged("  wyszukano folderów:   3"));
+}
+
+TEST_F(Discovery, TheExecutableCountsInAnyLetterCaseButOnlyAsAFile) {
+  File("C:\\P1\\vja.exe");
+  File("C:\\P2\\VJA.EXE");
+  File("C:\\P3\\VJa.exe.bak");
+  Dir("C:\\P4\\VJa.exe");
+  ScanFor("VJC");
+  EXPECT_EQ(SortedFol(), (Lines{" C:\\P1", " C:\\P2"}));
+  EXPECT_EQ(w.c().InstDir, "-");
+  EXPECT_EQ(SelectionWindow::SelectedRow(w.fin().Fol), -1);
+}
+
+TEST_F(Discovery, HiddenAndSystemEntriesAreNeitherTestedNorWalked) {
+  Dir("C:\\.ukryty\\!JC!");
+  Dir("C:\\Ukryty\\!JC!");
+  Dir("C:\\Systemowy\\!JC!");
+  Dir("C:\\Jawny\\!JC!");
+  File("C:\\Plik\\VJa.exe");
+  ASSERT_EQ(w.fs.SetAttributes("C:\\Ukryty", platform::kAttrHidden), 0);
+  ASSERT_EQ(w.fs.SetAttributes("C:\\Systemowy", platform::kAttrSystem), 0);
+  ASSERT_EQ(w.fs.SetAttributes("C:\\Jawny\\!JC!", platform::kAttrHidden), 0);
+  ASSERT_EQ(w.fs.SetAttributes("C:\\Plik\\VJa.exe", platform::kAttrHidden), 0);
+  uint32_t attr = 0;
+  ASSERT_EQ(w.fs.GetAttributes("C:\\Ukryty", attr), 0);
+  if (!(attr & platform::kAttrHidden)) GTEST_SKIP() << "this file system keeps no extended attributes";
+  ScanFor("VJC");
+  EXPECT_EQ(Fol(), Lines{" C:\\Vomar\\VJC" + kNotYet});
+  EXPECT_TRUE(Logged("  wyszukano folderów:   0"));
+  EXPECT_EQ(w.c().InstDir, "C:\\Vomar\\VJC");
+}
+
+TEST_F(Discovery, TwoMarkerFoldersInOneFolderGiveOneSuggestion) {
+  Dir("C:\\Vomar\\VJC\\!JC!");
+  Dir("C:\\Vomar\\VJC\\!DY!");
+  ScanFor("VGL");
+  EXPECT_EQ(Fol(), Lines{" C:\\Vomar\\VGL" + kNotYet});
+  EXPECT_EQ(w.c().InstDir, "C:\\Vomar\\VGL");
+}
+
+TEST_F(Discovery, AFolderWithMarkerAndExecutableIsListedTwiceAndNothingIsTaken) {
+  Dir("C:\\Fin\\!GQ!");
+  File("C:\\Fin\\VGi.exe");
+  ScanFor("VGi");
+  EXPECT_EQ(Fol(), (Lines{" C:\\Fin", " C:\\Fin"}));
+  EXPECT_TRUE(Logged("  wyszukano folderów:   2"));
+  EXPECT_EQ(w.c().InstDir, "-");
+  EXPECT_EQ(SelectionWindow::SelectedRow(w.fin().Fol), -1);
+  EXPECT_FALSE(w.c().Busy);
+}
+
+TEST_F(Discovery, ADriveLetterWithoutDiskGetsTheDefaultLine) {
+  ScanFor("VJC", 'Q');
+  EXPECT_EQ(Fol(), Lines{" Q:\\Vomar\\VJC" + kNotYet});
+  EXPECT_EQ(w.c().InstDir, "Q:\\Vomar\\VJC");
+  EXPECT_EQ(SelectionWindow::SelectedRow(w.fin().Fol), 0);
+  EXPECT_TRUE(Logged("  wyszukano folderów:   0"));
+  EXPECT_EQ(w.StatusText(), " mam 0, przeszukuję Q:");
+  // The default folder is named by the main code: VGQ for VGi.
+  w.ChooseProgram("VGi");
+  EXPECT_EQ(Fol(), Lines{" Q:\\Vomar\\VGQ" + kNotYet});
+  EXPECT_EQ(w.c().InstDir, "Q:\\Vomar\\VGQ");
+}
+
+// Links to folders are not followed, so a link back to an ancestor ends; a link named as the
+// marker still marks its folder.
+TEST_F(Discovery, FolderLinksAreTestedButNotWalked) {
+  Dir("C:\\A\\!JC!");
+  Link("C:\\A\\loop", "C:\\A");
+  Link("C:\\A\\root", "C:\\");
+  Dir("C:\\L");
+  Link("C:\\L\\!JC!", "C:\\A\\!JC!");
+  Link("C:\\L\\dangling", "C:\\nothing");
+  ScanFor("VJC");
+  EXPECT_EQ(SortedFol(), (Lines{" C:\\A", " C:\\L"}));
+  EXPECT_TRUE(Logged("  wyszukano folderów:   2"));
+}
+
+TEST_F(Discovery, OddNamesNeverStopTheWalk) {
+  Dir("C:\\Księgowość\\!JC!");
+  Dir("C:\\日本\\!JC!");  // no Windows-1250 name: listed with "?", cannot be searched
+  Dir("C:\\Moje programy\\VJC\\!JC!");
+  std::string deep = "C:";
+  for (int i = 0; i < 30; ++i) deep += "\\abcdefghij";  // past 260 characters
+  Dir(deep + "\\!JC!");
+  ScanFor("VJC");
+  EXPECT_EQ(SortedFol(), (Lines{" C:\\Księgowość", " C:\\Moje programy\\VJC"}));
+  EXPECT_EQ(w.c().InstDir, "-");
+  // The folder with a space is taken up to its space; the Polish name whole.
+  const Lines lines = Fol();
+  for (int row = 0; row < int(lines.size()); ++row) {
+    w.ClickLine(w.fin().Fol, row);
+    EXPECT_EQ(U8(w.c().InstDir), lines[row].find("Moje") != std::string::npos ? "C:\\Moje" : "C:\\Księgowość");
+  }
+}
+
+TEST_F(Discovery, TheStatusLineShowsOnlyPathsOfAtMostSixteenCharacters) {
+  Dir("C:\\abcdefghijklm");   // 16 characters
+  Dir("C:\\abcdefghijklmn");  // 17
+  ScanFor("VJC");
+  EXPECT_EQ(w.StatusText(), " mam 0, przeszukuję C:\\abcdefghijklm");
+}
+
+TEST_F(Discovery, TheStatusLineCountsTheLinesFoundSoFar) {
+  Dir("C:\\A\\!JC!");
+  ScanFor("VJC");
+  // The second pass does not run; the last status is the walk of the marker folder itself.
+  EXPECT_EQ(w.StatusText(), " mam 1, przeszukuję C:\\A\\!JC!");
+}
+
+TEST_F(Discovery, FoRescansWithAFramedHeading) {
+  Dir("C:\\A\\!JC!");
+  ScanFor("VJC");
+  EXPECT_EQ(w.c().InstDir, "C:\\A");
+  Dir("C:\\B\\!JC!");
+  const int from = w.LogCount();
+  w.fin().Fo->click();
+  const Lines log = w.LogFrom(from);
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[0], "  ");
+  EXPECT_EQ(log[1], "  @@@   poszukuję   VJC   na dysku   C:   @@@");
+  EXPECT_EQ(log[2], "  wyszukano folderów:   2");
+  EXPECT_EQ(SortedFol(), (Lines{" C:\\A", " C:\\B"}));
+  EXPECT_EQ(w.c().InstDir, "-");
+  EXPECT_FALSE(w.c().Busy);
+}
+
+TEST_F(Discovery, MissingProgramOrDiskStopsBeforeTheListChanges) {
+  w.Open();
+  const Lines design = Fol();
+  const std::string caption = w.Caption(w.fin().Fo);
+  int from = w.LogCount();
+  w.fin().Fo->click();
+  EXPECT_EQ(w.LogFrom(from), Lines{"  ###   wybierz obsługiwany program   ###"});
+  EXPECT_EQ(w.c().InstDir, "-");
+  w.ChooseProgram("VJC");
+  from = w.LogCount();
+  w.fin().Fo->click();
+  EXPECT_EQ(w.LogFrom(from), Lines{"  ###   wybierz dysk z zainstalowanymi programami   ###"});
+  EXPECT_EQ(Fol(), design);
+  EXPECT_EQ(w.Caption(w.fin().Fo), caption);
+  EXPECT_FALSE(w.c().Busy);
+}
+
+}  // namespace
+
+namespace {
+
+// The walk's state, fed with entries in a chosen order (the host's order cannot be chosen).
+TEST(DiscoveryState, ACandidateIsListedAgainOnlyAfterAnotherMarkerLine) {
+  SelectionWindow w({'C'});
+  w.Open();
+  w.ChooseProgram("VGL");
+  w.fin().Fol->clear();
+  selection::Scan s(w.x());
+  s.pattern = std::string("!?") + "?!";
+  s.cut = 4;
+  s.suffix = kNotYet;
+  const auto folder = [](const char* name) { return platform::DirEntry{name, platform::kAttrDirectory, 0, 0}; };
+  const auto file = [](const char* name) { return platform::DirEntry{name, platform::kAttrArchive, 1, 0}; };
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", folder("!JC!"));
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", folder("!DY!"));  // same candidate: not again
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", file("vge.EXE"));  // the file route leaves the last path
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", folder("!GL!"));
+  selection::ScanEntry(s, "C:\\Inne\\VDY", folder("!DY!"));
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", folder("!JC!"));  // after another line: again
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", folder(".."));
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", folder(".!JC"));
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", folder("!JC!x"));
+  EXPECT_EQ(SelectionWindow::Lines(w.fin().Fol), (Lines{
+                                                      " C:\\Vomar\\VGL" + kNotYet,
+                                                      " C:\\Vomar\\VJC" + kNotYet,
+                                                      " C:\\Inne\\VGL" + kNotYet,
+                                                      " C:\\Vomar\\VGL" + kNotYet,
+                                                  }));
+  EXPECT_EQ(s.found, 4);
+  EXPECT_EQ(s.lastAdded, "C:\\Vomar\\VGL");
+}
+
+}  // namespace

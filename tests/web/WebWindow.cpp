@@ -1,0 +1,56 @@
+#include "web/WebWindow.h"
+
+#include <QListWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "selection/QtText.h"
+#include "selection/RadioGroup.h"
+
+namespace webtest {
+
+WebWindowTest::WebWindowTest() {
+  // The system proxy settings are honoured; the loopback server must be reached directly.
+  for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(name);
+  drives.MakeDirs("C:\\Veks");
+  fin = std::make_unique<TFin>(fs, clock, shell);
+  c().Site = server.Site();
+}
+
+WebWindowTest::~WebWindowTest() = default;
+
+void WebWindowTest::ChooseProgram(const std::string& code) {
+  for (int i = 0; i < fin->Vxx->count(); ++i) {
+    if (selection::FromQ(fin->Vxx->itemText(i)).rfind(code, 0) == 0) {
+      fin->Vxx->setItemIndex(i);
+      fin->VxxClick();
+      return;
+    }
+  }
+  ADD_FAILURE() << "no catalogue item " << code;
+}
+
+std::vector<std::string> WebWindowTest::LogFrom(int from) const {
+  std::vector<std::string> lines;
+  for (int i = from; i < fin->Rap->count(); ++i) lines.push_back(selection::FromQ(fin->Rap->item(i)->text()));
+  return lines;
+}
+
+int WebWindowTest::LogCount() const { return fin->Rap->count(); }
+
+std::vector<std::string> WebWindowTest::StoreFiles() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(drives.HostOf("C:\\Veks")))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+QByteArray PageOf(const std::vector<std::string>& lines) {
+  QByteArray page;
+  for (const std::string& line : lines) page += QByteArray::fromStdString(line) + "\r\n";
+  return page;
+}
+
+}  // namespace webtest

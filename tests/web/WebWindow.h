@@ -1,0 +1,53 @@
+#pragma once
+// The real window over temporary drives (C with the store C:\Veks, and D), with a file system
+// that a test can make fail, and the tests' own HTTP server as the maker's site.
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "main/TFin.h"
+#include "platform/FaultyFileSystem.h"
+#include "platform/PosixFileSystem.h"
+#include "platform/PosixShell.h"
+#include "support/FakeClock.h"
+#include "support/TempDrives.h"
+#include "web/TestServer.h"
+
+namespace webtest {
+
+class WebWindowTest : public ::testing::Test {
+ protected:
+  WebWindowTest();
+  ~WebWindowTest() override;
+
+  selection::Choices& c() { return fin->choices(); }
+  selection::Context& x() { return fin->ctx(); }
+
+  // Chooses the catalogue item of a program code in Vxx, as the operator's click does.
+  void ChooseProgram(const std::string& code);
+  // The log lines (Windows-1250) from line number `from` on.
+  std::vector<std::string> LogFrom(int from) const;
+  int LogCount() const;
+  // The names in the store folder's host folder, sorted.
+  std::vector<std::string> StoreFiles() const;
+
+  testsupport::TempDrives drives{'C', 'D'};
+  platform::PosixFileSystem posix{drives.Map()};
+  platform::FaultyFileSystem fs{posix};
+  testsupport::FakeClock clock;
+  platform::PosixShell shell{fs};
+  TestServer server;
+  std::unique_ptr<TFin> fin;
+};
+
+// A log line as the window shows it: two spaces and the text.
+inline std::string L(const std::string& text) { return "  " + text; }
+
+// A page of lines ending in CR LF.
+QByteArray PageOf(const std::vector<std::string>& lines);
+
+}  // namespace webtest
