@@ -3,6 +3,7 @@
 
 #include "fileops/FileOps.h"
 #include "fileops/SameFile.h"
+#include "fileops/Transfer.h"
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
 #include "platform/Format.h"
@@ -69,6 +70,11 @@ bool Exists(platform::FileSystem& fs, const std::string& path) {
 }
 
 bool XferFile(platform::FileSystem& fs, Reporter& r, int kind, const std::string& source, const std::string& target) {
+  return detail::Transfer(fs, r, kind, source, target, detail::Target::kMayExist);
+}
+
+bool detail::Transfer(platform::FileSystem& fs, Reporter& r, int kind, const std::string& source,
+                      const std::string& target, Target where) {
   if (kind == kDelete) return Delete(fs, r, source);
   const bool move = kind == kMove;
 
@@ -79,15 +85,21 @@ bool XferFile(platform::FileSystem& fs, Reporter& r, int kind, const std::string
     r.Status(" nie mogę odczytać "_w + source);
     return false;
   }
-  // Creating the target would empty the very file about to be read.
-  if (SameFile(fs, source, target)) {
-    r.Status((move ? " nie mogę przenieść pliku na niego samego "_w : " nie mogę skopiować pliku na niego samego "_w) +
-             source);
-    return false;
+  // Only a target that is there can be the source itself, or need its protection cleared; asking
+  // once spares a new target (the usual case in a tree copy) two lookups of a missing name.
+  uint32_t attr = 0;
+  const int targetErr = where == Target::kInNewFolder ? platform::kFileNotFound : fs.GetAttributes(target, attr);
+  if (targetErr != platform::kFileNotFound && targetErr != platform::kPathNotFound) {
+    // Creating the target would empty the very file about to be read.
+    if (SameFile(fs, source, target)) {
+      r.Status((move ? " nie mogę przenieść pliku na niego samego "_w
+                     : " nie mogę skopiować pliku na niego samego "_w) +
+               source);
+      return false;
+    }
+    // Clears read-only, hidden and system so that a protected target can be replaced.
+    fs.SetAttributes(target, platform::kAttrArchive);
   }
-
-  // Clears read-only, hidden and system so a protected target can be replaced; a missing one fails.
-  fs.SetAttributes(target, platform::kAttrArchive);
   std::unique_ptr<platform::File> out = fs.Open(target, platform::OpenMode::kCreate, err);
   if (!out || err != 0) {
     r.Status(" nie mogę założyć "_w + target);

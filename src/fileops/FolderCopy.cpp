@@ -1,4 +1,5 @@
 #include "fileops/FileOps.h"
+#include "fileops/Transfer.h"
 #include "platform/Cp1250.h"
 
 using namespace platform::literals;
@@ -10,32 +11,34 @@ namespace {
 // Dot names are never touched: "." and "..", and files or folders the operator keeps hidden.
 bool Skipped(const platform::DirEntry& e) { return e.name.empty() || e.name[0] == '.'; }
 
-void MakeTargetDir(platform::FileSystem& fs, Reporter& r, const std::string& dir) {
-  // A folder that exists already, or cannot be made, shows up as the first file's failure.
-  if (fs.MakeDir(dir) != 0) return;
+// Whether the folder was made now, and so holds nothing yet. A folder that exists already, or
+// cannot be made, shows up as the first file's failure.
+detail::Target MakeTargetDir(platform::FileSystem& fs, Reporter& r, const std::string& dir) {
+  if (fs.MakeDir(dir) != 0) return detail::Target::kMayExist;
   r.Status(" folder "_w + dir);
   r.Pump();
+  return detail::Target::kInNewFolder;
 }
 
 }  // namespace
 
 bool CopyMask(platform::FileSystem& fs, Reporter& r, int kind, const std::string& sourceDir, const std::string& mask,
               const std::string& targetDir) {
-  MakeTargetDir(fs, r, targetDir);
+  const detail::Target where = MakeTargetDir(fs, r, targetDir);
   int err = 0;
   auto search = fs.Find(sourceDir + "\\" + mask, platform::kFilterAny, err);
   if (!search) return true;
   platform::DirEntry e;
   while (search->Next(e)) {
     if (Skipped(e) || (e.attr & platform::kAttrDirectory)) continue;
-    if (!XferFile(fs, r, kind, sourceDir + "\\" + e.name, targetDir + "\\" + e.name)) return false;
+    if (!detail::Transfer(fs, r, kind, sourceDir + "\\" + e.name, targetDir + "\\" + e.name, where)) return false;
   }
   return true;
 }
 
 bool CopyTree(platform::FileSystem& fs, Reporter& r, int kind, const std::string& sourceDir,
               const std::string& targetDir) {
-  if (kind != kDelete) MakeTargetDir(fs, r, targetDir);
+  const detail::Target where = kind == kDelete ? detail::Target::kMayExist : MakeTargetDir(fs, r, targetDir);
   int err = 0;
   auto search = fs.Find(sourceDir + "\\*.*", platform::kFilterAny, err);
   if (!search) return true;
@@ -51,7 +54,7 @@ bool CopyTree(platform::FileSystem& fs, Reporter& r, int kind, const std::string
       if (e.attr & platform::kAttrReparse) continue;
       done = CopyTree(fs, r, kind, from, to);
     } else {
-      done = XferFile(fs, r, kind, from, to);
+      done = detail::Transfer(fs, r, kind, from, to, where);
     }
     if (!done) return false;
   }

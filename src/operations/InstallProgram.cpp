@@ -1,6 +1,126 @@
-// PLACEHOLDER: does nothing until this operation is built; its owner replaces the whole file.
 #include "operations/InstallProgram.h"
 
+#include <string>
+
+#include "fileops/FileOps.h"
+#include "operations/Pif.h"
+#include "platform/Cp1250.h"
+#include "platform/Errors.h"
+#include "selection/Checks.h"
+
+using namespace platform::literals;
+
 namespace operations {
-void InstallProgram(selection::Context&) {}
+
+namespace {
+
+constexpr int kWaitPasses = 30;
+constexpr unsigned kPassMs = 999;
+
+// The installer's name comes from a folder listing; it must name a file of the store itself.
+bool NamesAStoreFile(const std::string& installer) {
+  for (const char* part : {"\\", "/", "..", ":"})
+    if (installer.find(part) != std::string::npos) return false;
+  return true;
+}
+
+bool IsWindowsProgram(const std::string& prog) { return prog.size() >= 3 && prog[2] >= 'a' && prog[2] <= 'z'; }
+
+// A Windows program's installer is its executable: copied in under the program's code.
+void InstallWindowsProgram(selection::Context& x, const std::string& installerPath) {
+  const std::string folder = x.c.InstDir + "\\";
+  for (std::size_t i = 3; i < folder.size(); ++i) {
+    if (folder[i] != '\\') continue;
+    const std::string made = folder.substr(0, i);
+    if (x.fs.MakeDir(made) == 0) x.log.Log("stworzyłem folder   "_w + made);
+  }
+  if (fileops::XferFile(x.fs, x.log, fileops::kCopy, installerPath, folder + x.c.Prog + ".exe"))
+    x.log.Log("instalacja zakończona sukcesem"_w);
+  else
+    x.log.Log("INSTALACJA ZAKOŃCZYŁA SIĘ NIEPOWODZENIEM"_w);
+}
+
+// A DOS program's installer unpacks itself into the store; its program folder and batch file are
+// then moved into the installation.
+void InstallDosProgram(selection::Context& x, const std::string& installerPath) {
+  const std::string unpackDir = x.c.StoreDir + "\\" + x.c.Prog;
+  const std::string unpackedProgram = unpackDir + "\\" + x.c.Marker;
+  const std::string marker = unpackedProgram + "\\Helpy\\z.z";
+  const std::string programDir = x.c.InstDir + "\\" + x.c.Marker;
+
+  if (!WritePif(x.fs, x.c, x.c.Installer, installerPath)) {
+    x.log.LogAlert("nazwa lub ścieżka instalatora nie mieści się w pliku PIF   "_w + installerPath);
+    return;
+  }
+  if (!fileops::CopyTree(x.fs, x.log, fileops::kDelete, unpackDir, "")) {
+    x.log.Log("zablokowany "_w + unpackDir);
+    return;
+  }
+  if (fileops::ProbeAccess(x.fs, x.log, x.c.InstDir + "\\")) {
+    x.log.LogAlert("brak praw dostępu do   "_w + x.c.InstDir);
+    return;
+  }
+  x.log.SetControlsEnabled(false);
+
+  if (const int err = x.shell.Open(installerPath, x.c.StoreDir); err != 0) {
+    x.log.LogAlert("nie mogę uruchomić   "_w + installerPath + "   (" + std::to_string(err) + " " +
+                   platform::ErrorText(err) + ")");
+    fileops::XferFile(x.fs, x.log, fileops::kDelete, x.c.PifName, "");
+    return;
+  }
+
+  int pass = 1;
+  bool unpacked = false;
+  for (;; ++pass) {
+    x.clock.Sleep(kPassMs);
+    if (pass == kWaitPasses) break;
+    if ((unpacked = fileops::Exists(x.fs, marker))) break;
+  }
+  // An installer finishing during the last pass has still done its work.
+  if (!unpacked) unpacked = fileops::Exists(x.fs, marker);
+  x.log.Log("rozpakowanie trwało "_w + std::to_string(pass) + " s");
+  x.log.Pump();
+
+  if (!unpacked) {
+    // The earlier installation stays as it is; a half-unpacked folder is cleared by the next attempt.
+    x.log.LogAlert("instalator nie rozpakował programu w ciągu "_w + std::to_string(kWaitPasses) + " s");
+    x.log.Log("INSTALACJA ZAKOŃCZYŁA SIĘ NIEPOWODZENIEM"_w);
+    fileops::XferFile(x.fs, x.log, fileops::kDelete, x.c.PifName, "");
+    x.log.SetControlsEnabled(true);
+    x.log.Status(" nie zainstalowany "_w + x.c.InstDir);
+    return;
+  }
+
+  const std::string setAside = fileops::MoveAside(x.fs, x.log, programDir);
+  if (!setAside.empty()) x.log.Log("poprzednia wersja przeniesiona do   "_w + setAside);
+  if (fileops::CopyTree(x.fs, x.log, fileops::kMove, unpackedProgram, programDir))
+    x.log.Log("instalacja zakończona sukcesem"_w);
+  else
+    x.log.Log("INSTALACJA ZAKOŃCZYŁA SIĘ NIEPOWODZENIEM"_w);
+  fileops::XferFile(x.fs, x.log, fileops::kMove, unpackDir + "\\" + x.c.Stem + ".bat",
+                    x.c.InstDir + "\\" + x.c.Stem + ".bat");
+  fileops::XferFile(x.fs, x.log, fileops::kDelete, x.c.PifName, "");
+  fileops::CopyTree(x.fs, x.log, fileops::kDelete, x.c.StoreDir + "\\" + x.c.MainCode, "");
+  x.log.SetControlsEnabled(true);
+  x.log.Status(" zainstalowany "_w + x.c.InstDir);
+}
+
+}  // namespace
+
+void InstallProgram(selection::Context& x) {
+  if (selection::NeedInstaller(x)) return;
+  if (selection::NeedInstDir(x)) return;
+  x.log.LogHeading("Instaluję   "_w + x.c.Installer + "   w   " + x.c.InstDir, 1);
+
+  if (!NamesAStoreFile(x.c.Installer)) {
+    x.log.LogAlert("niedozwolona nazwa instalatora   "_w + x.c.Installer);
+    return;
+  }
+  const std::string installerPath = x.c.StoreDir + "\\" + x.c.Installer;
+  if (IsWindowsProgram(x.c.Prog))
+    InstallWindowsProgram(x, installerPath);
+  else
+    InstallDosProgram(x, installerPath);
+}
+
 }  // namespace operations

@@ -29,8 +29,10 @@ constexpr std::size_t kBufferSize = 32 * 1024;
 
 PosixDirSearch::PosixDirSearch(int fd, std::string folder, Wildcard pattern, uint32_t filter, Options options,
                                const struct stat* hostRoot)
-    : fd_(fd), buffer_(new char[kBufferSize]), hostRoot_(hostRoot), folder_(std::move(folder)),
-      pattern_(std::move(pattern)), filter_(filter), options_(options) {}
+    : fd_(fd), buffer_(new char[kBufferSize]), haveHostRoot_(hostRoot != nullptr), folder_(std::move(folder)),
+      pattern_(std::move(pattern)), filter_(filter), options_(options) {
+  if (hostRoot) hostRoot_ = *hostRoot;
+}
 
 PosixDirSearch::~PosixDirSearch() { close(fd_); }
 
@@ -52,7 +54,7 @@ bool PosixDirSearch::NextRaw(const char*& name, unsigned char& type) {
 bool PosixDirSearch::IsHostRoot() {
   if (isHostRoot_ < 0) {
     struct stat st;
-    isHostRoot_ = hostRoot_ && fstat(fd_, &st) == 0 && st.st_dev == hostRoot_->st_dev && st.st_ino == hostRoot_->st_ino;
+    isHostRoot_ = haveHostRoot_ && fstat(fd_, &st) == 0 && st.st_dev == hostRoot_.st_dev && st.st_ino == hostRoot_.st_ino;
   }
   return isHostRoot_ == 1;
 }

@@ -37,7 +37,8 @@ class PosixDirSearch : public DirSearch {
   std::unique_ptr<char[]> buffer_;
   std::size_t filled_ = 0;
   std::size_t at_ = 0;
-  const struct stat* hostRoot_;
+  struct stat hostRoot_ {};
+  bool haveHostRoot_;
   int isHostRoot_ = -1;  // not known yet
   std::string folder_;
   Wildcard pattern_;

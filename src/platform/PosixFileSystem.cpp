@@ -104,13 +104,28 @@ struct PosixFileSystem::Impl {
     if (errno != ENOENT && errno != ENOTDIR) return WinErrorOfErrno(errno, count == 1 ? 2 : 3);
 
     struct stat curSt;
-    if (stat(HostC(cur), &curSt) != 0 || !S_ISDIR(curSt.st_mode)) return kPathNotFound;
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t first = 0;
+    // A name missing from a folder spelt as on disk (a file about to be made): one look at that
+    // folder spares the walk from the drive's root.
+    if (count > 1 && errno == ENOENT) {
+      std::string parent = full.substr(0, full.size() - hostNames.back().size() - 1);
+      if (stat(parent.c_str(), &curSt) == 0 && S_ISDIR(curSt.st_mode)) {
+        cur = std::move(parent);
+        first = count - 1;
+      }
+    }
+    if (first == 0 && (stat(HostC(cur), &curSt) != 0 || !S_ISDIR(curSt.st_mode))) return kPathNotFound;
+    for (std::size_t i = first; i < count; ++i) {
       const bool last = i + 1 == count;
       std::string name = hostNames[i];
       std::string cand = Join(cur, name);
       struct stat st;
-      bool found = lstat(cand.c_str(), &st) == 0;
+      bool found = false;
+      if (first == 0 || i != first) {
+        found = lstat(cand.c_str(), &st) == 0;
+      } else {
+        errno = ENOENT;  // straight from the folder's look: the name as spelt is missing
+      }
       if (!found) {
         if (errno != ENOENT) return WinErrorOfErrno(errno, last ? 2 : 3);
         std::string real;

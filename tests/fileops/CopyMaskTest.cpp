@@ -34,6 +34,14 @@ TEST_F(CopyMaskTest, MaskMatchingNothingStillMakesTheTarget) {
   EXPECT_EQ(r.statuses, std::vector<std::string>{" folder D:\\Dst"});
 }
 
+TEST_F(CopyMaskTest, ReplacesProtectedFilesOfAnExistingFolder) {
+  drives.WriteFile("D:\\Dst\\a.wzo", "old");
+  ASSERT_EQ(fs.SetAttributes("D:\\Dst\\a.wzo", platform::kAttrReadOnly | platform::kAttrSystem), 0);
+  ASSERT_TRUE(CopyMask(fs, r, fileops::kCopy, "C:\\Src", "*.wzo", "D:\\Dst"));
+  EXPECT_EQ(drives.ReadFile("D:\\Dst\\a.wzo"), "a");
+  EXPECT_EQ(Attributes("D:\\Dst\\a.wzo") & (platform::kAttrReadOnly | platform::kAttrSystem), 0u);
+}
+
 TEST_F(CopyMaskTest, MissingSourceFolderIsNothingToDo) {
   drives.MakeDirs("D:\\Dst");
   ASSERT_TRUE(CopyMask(fs, r, fileops::kCopy, "C:\\Missing", "*.wzo", "D:\\Dst"));

@@ -53,12 +53,17 @@ TEST_F(CopyTreeTest, CopyMakesEveryFolderAndKeepsTheSource) {
   EXPECT_TRUE(r.logs.empty());
 }
 
-TEST_F(CopyTreeTest, CopyIntoExistingTreeReplacesFilesAndAnnouncesNoFolder) {
+TEST_F(CopyTreeTest, CopyIntoExistingTreeReplacesProtectedFilesAndAnnouncesNoFolder) {
   MakeSampleTree();
   drives.WriteFile("D:\\Dst\\Sub\\b.txt", "old");
+  drives.WriteFile("D:\\Dst\\a.txt", "old");
   drives.WriteFile("D:\\Dst\\other.txt", "stays");
+  ASSERT_EQ(fs.SetAttributes("D:\\Dst\\Sub\\b.txt", platform::kAttrReadOnly | platform::kAttrHidden), 0);
+  SetReadOnly("D:\\Dst\\a.txt");
   ASSERT_TRUE(CopyTree(fs, r, fileops::kCopy, "C:\\Src", "D:\\Dst"));
   EXPECT_EQ(drives.ReadFile("D:\\Dst\\Sub\\b.txt"), Pattern(50001));
+  EXPECT_EQ(drives.ReadFile("D:\\Dst\\a.txt"), "a");
+  EXPECT_EQ(Attributes("D:\\Dst\\Sub\\b.txt") & (platform::kAttrReadOnly | platform::kAttrHidden), 0u);
   EXPECT_EQ(drives.ReadFile("D:\\Dst\\other.txt"), "stays");
   EXPECT_EQ(FolderStatuses(), std::vector<std::string>({" folder D:\\Dst\\Empty", " folder D:\\Dst\\Sub\\Deep"}));
 }

@@ -37,6 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, ExistsTest,
     ::testing::Values(ExistsCase{"ReadOnlyFile", "C:\\Dir\\plain.txt", true},
                       ExistsCase{"OtherCase", "C:\\DIR\\PLAIN.TXT", true},
+                      ExistsCase{"OtherCaseOfTheNameOnly", "C:\\Dir\\Plain.TXT", true},
                       ExistsCase{"HiddenFile", "C:\\Dir\\.hidden", true},
                       ExistsCase{"Folder", "C:\\Dir\\Sub", true},
                       ExistsCase{"Wildcard", "C:\\Dir\\*.txt", true},
@@ -209,6 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
     Spellings, OntoItselfTest,
     ::testing::Combine(::testing::Values(SelfCase{"SameSpelling", "C:\\Dir\\Data.bin"},
                                          SelfCase{"OtherCase", "c:\\DIR\\data.BIN"},
+                                         SelfCase{"OtherCaseOfTheNameOnly", "C:\\Dir\\DATA.bin"},
                                          SelfCase{"OtherDriveLetter", "E:\\Dir\\Data.bin"}),
                        ::testing::Values(int(fileops::kCopy), int(fileops::kMove))),
     [](const auto& info) {

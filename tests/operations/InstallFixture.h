@@ -1,0 +1,171 @@
+#pragma once
+// The real window over temporary drives C (the installer store C:\Veks) and D (installations),
+// with a clock whose waits are instant and stand-in installers: small shell scripts saved under
+// installer names that unpack a program tree into the working folder, as the self-extracting
+// installers of the DOS programs do.
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "main/ErrorReport.h"
+#include "main/TFin.h"
+#include "platform/Cp1250.h"
+#include "platform/FaultyFileSystem.h"
+#include "platform/PosixFileSystem.h"
+#include "platform/PosixShell.h"
+#include "selection/Catalogue.h"
+#include "selection/QtText.h"
+#include "selection/RadioGroup.h"
+#include "support/FakeClock.h"
+#include "support/TempDrives.h"
+
+namespace installtest {
+
+using namespace platform::literals;
+
+// Starts programs for real, and then waits (bounded) until a stand-in installer reports that it
+// has finished, so that what the operation finds after its instant waits does not depend on timing.
+class FinishingShell : public platform::Shell {
+ public:
+  FinishingShell(platform::Shell& inner, std::string finishedFlag)
+      : inner_(inner), finishedFlag_(std::move(finishedFlag)) {}
+
+  int Open(const std::string& file, const std::string& workDir) override {
+    ++opened;
+    openedFile = file;
+    openedWorkDir = workDir;
+    const int err = inner_.Open(file, workDir);
+    if (err == 0) {
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!std::filesystem::exists(finishedFlag_) && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      finished = std::filesystem::remove(finishedFlag_);
+    }
+    return err;
+  }
+
+  int opened = 0;
+  bool finished = false;
+  std::string openedFile, openedWorkDir;
+
+ private:
+  platform::Shell& inner_;
+  std::string finishedFlag_;
+};
+
+// What a stand-in installer unpacks, and whether it writes the marker file that says it is done.
+struct Unpacks {
+  std::string prog;  // names the unpack folder
+  std::string stem;  // the marker folder is "!" + stem + "!", the batch file stem + ".bat"
+  std::string version = "1-20";
+  bool marker = true;
+};
+
+class InstallOnWindow : public ::testing::Test {
+ protected:
+  InstallOnWindow() {
+    drives.MakeDirs("C:\\Veks");
+    SetErrorReportHook([this](const QString& text) { errorReports.push_back(selection::FromQ(text)); });
+  }
+  ~InstallOnWindow() override { SetErrorReportHook({}); }
+
+  // The shell script of a stand-in installer; its working folder is the store.
+  std::string InstallerScript(const Unpacks& u) const {
+    const std::string dir = "'" + u.prog + "'", program = "'" + u.prog + "/!" + u.stem + "!'";
+    std::string s = "#!/bin/sh\n";
+    s += "mkdir -p " + program + "/Helpy " + program + "/Wzory\n";
+    s += "printf '%s' '" + u.prog + " " + u.version + "' > " + program + "/program.dat\n";
+    s += "printf 'wzor' > " + program + "/Wzory/wzor.txt\n";
+    s += "printf '@echo off\\r\\n' > " + dir + "/" + u.stem + ".bat\n";
+    if (u.marker) s += "printf '' > " + program + "/Helpy/z.z\n";
+    s += ": > '" + FinishedFlag() + "'\n";
+    return s;
+  }
+
+  // Saves a stand-in installer in the store; answers its file name.
+  std::string PutInstaller(const Unpacks& u) {
+    const std::string name = u.prog + "-" + u.version + ".exe";
+    PutFile("C:\\Veks\\" + name, InstallerScript(u));
+    return name;
+  }
+
+  void PutFile(const std::string& winPath, const std::string& bytes) {
+    drives.WriteFile(winPath, bytes);
+    std::filesystem::permissions(drives.HostOf(winPath), std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+  }
+
+  std::string FinishedFlag() const { return drives.Root() + "/installer-finished"; }
+
+  void OpenWindow() {
+    fin = std::make_unique<TFin>(fs, clock, shell);
+    fin->show();
+  }
+
+  // The operator's clicks: a catalogue item by its code, a disk by its letter, a line of a list
+  // by the text it begins with, the execute button.
+  void ChooseProgram(const std::string& code) {
+    const auto& items = selection::CatalogueItems();
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (items[i].compare(0, 3, code) == 0) return fin->Vxx->button(int(i))->click();
+    FAIL() << "no catalogue item " << code;
+  }
+  void ChooseDisk(char letter) { fin->Dsk->button(letter - 'C')->click(); }
+  void ChooseLine(QListWidget* list, const std::string& begin) {
+    for (int i = 0; i < list->count(); ++i)
+      if (selection::FromQ(list->item(i)->text()).rfind(" " + begin, 0) == 0) {
+        list->scrollToItem(list->item(i));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
+        return;
+      }
+    FAIL() << "no line " << begin;
+  }
+  void Execute() { fin->Go->click(); }
+
+  // The whole road of one installation: program, disk D, installer, folder, "wykonaj".
+  void Install(const std::string& code, const std::string& installer, const std::string& folder) {
+    ChooseProgram(code);
+    ChooseDisk('D');
+    ChooseLine(fin->Prx, installer);
+    ChooseLine(fin->Fol, folder);
+    ASSERT_EQ(fin->choices().Installer, installer);
+    ASSERT_EQ(fin->choices().InstDir, folder);
+    Execute();
+  }
+
+  std::vector<std::string> Log() const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < fin->Rap->count(); ++i) lines.push_back(selection::FromQ(fin->Rap->item(i)->text()));
+    return lines;
+  }
+  // The log lines after the last heading that names the installation.
+  std::vector<std::string> InstallLog() const {
+    std::vector<std::string> lines = Log();
+    for (std::size_t i = lines.size(); i-- > 0;)
+      if (lines[i].rfind("  @@@   Instaluję   "_w, 0) == 0) return {lines.begin() + long(i), lines.end()};
+    return {};
+  }
+  std::string StatusText() const { return selection::FromQ(fin->Status->text()); }
+
+  testsupport::TempDrives drives{'C', 'D'};
+  platform::PosixFileSystem posix{drives.Map()};
+  platform::FaultyFileSystem fs{posix};
+  testsupport::FakeClock clock;
+  platform::PosixShell posixShell{posix};
+  FinishingShell shell{posixShell, FinishedFlag()};
+  std::unique_ptr<TFin> fin;
+  std::vector<std::string> errorReports;
+};
+
+}  // namespace installtest

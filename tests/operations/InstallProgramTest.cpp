@@ -1,0 +1,329 @@
+// Installing a program from the store, on the real window: the operator chooses program, disk,
+// installer and folder and presses "wykonaj".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "InstallFixture.h"
+#include "platform/Errors.h"
+
+using installtest::InstallOnWindow;
+using installtest::Unpacks;
+using namespace platform::literals;
+
+namespace {
+
+// Each wanted line appears in the log, in this order (other lines may lie between them).
+void ExpectInOrder(const std::vector<std::string>& log, const std::vector<std::string>& wanted) {
+  auto at = log.begin();
+  for (const std::string& line : wanted) {
+    auto found = std::find(at, log.end(), line);
+    if (found == log.end()) {
+      std::string shown;
+      for (const auto& l : log) shown += platform::Cp1250ToUtf8(l) + "\n";
+      ADD_FAILURE() << "missing, or out of order: [" << platform::Cp1250ToUtf8(line) << "]\nlog:\n" << shown;
+      return;
+    }
+    at = found + 1;
+  }
+}
+
+bool HasLineStarting(const std::vector<std::string>& log, const std::string& begin) {
+  return std::any_of(log.begin(), log.end(), [&](const std::string& l) { return l.rfind(begin, 0) == 0; });
+}
+
+const std::string kSuccess = "  instalacja zakończona sukcesem"_w;
+const std::string kFailure = "  INSTALACJA ZAKOŃCZYŁA SIĘ NIEPOWODZENIEM"_w;
+
+// ---- every program of the catalogue, each on its road ----
+
+struct Road {
+  const char* code;
+  bool windows;
+  const char* stem;    // of the marker folder and the batch file
+  const char* folder;  // the default installation folder on D
+};
+
+const Road kRoads[] = {
+    {"VNP", false, "NP", "D:\\Vomar\\VNP"}, {"VGL", false, "GL", "D:\\Vomar\\VGL"},
+    {"VGQ", false, "GQ", "D:\\Vomar\\VGQ"}, {"VGi", true, "GQ", "D:\\Vomar\\VGQ"},
+    {"VJC", false, "JC", "D:\\Vomar\\VJC"}, {"VDY", false, "DY", "D:\\Vomar\\VDY"},
+    {"VDU", false, "DU", "D:\\Vomar\\VDU"}, {"VLM", false, "LM", "D:\\Vomar\\VLM"},
+    {"VBN", false, "BN", "D:\\Vomar\\VBN"}, {"VQi", true, "QE", "D:\\Vomar\\VQE"},
+};
+
+void PrintTo(const Road& r, std::ostream* os) { *os << r.code; }
+
+class InstallEveryProgram : public InstallOnWindow, public ::testing::WithParamInterface<Road> {};
+
+TEST_P(InstallEveryProgram, TakesItsRoadAndLeavesTheStoreClean) {
+  const Road& r = GetParam();
+  const std::string code = r.code, folder = r.folder, marker = "!" + std::string(r.stem) + "!";
+  const std::string installer = PutInstaller({code, r.stem});
+  const std::string installerBytes = drives.ReadFile("C:\\Veks\\" + installer);
+  OpenWindow();
+  Install(code, installer, folder);
+
+  const std::vector<std::string> log = InstallLog();
+  ExpectInOrder(log, {"  @@@   Instaluję   "_w + installer + "   w   " + folder + "   @@@", kSuccess});
+  EXPECT_FALSE(HasLineStarting(log, kFailure));
+  EXPECT_EQ(drives.ReadFile("C:\\Veks\\" + installer), installerBytes) << "the installer stays in the store";
+  EXPECT_FALSE(drives.PathExists("C:\\Veks\\" + code + "-1-20.pif"));
+  EXPECT_FALSE(fin->choices().Busy);
+  EXPECT_TRUE(errorReports.empty());
+
+  if (r.windows) {
+    EXPECT_EQ(drives.ReadFile(folder + "\\" + code + ".exe"), installerBytes);
+    EXPECT_EQ(shell.opened, 0);
+    EXPECT_EQ(clock.sleeps, 0u);
+    EXPECT_FALSE(HasLineStarting(log, "  rozpakowanie"));
+    EXPECT_FALSE(drives.PathExists(folder + "\\" + marker));
+  } else {
+    EXPECT_EQ(shell.opened, 1);
+    EXPECT_TRUE(shell.finished);
+    EXPECT_EQ(shell.openedFile, "C:\\Veks\\" + installer);
+    EXPECT_EQ(shell.openedWorkDir, "C:\\Veks");
+    ExpectInOrder(log, {"  rozpakowanie trwało 1 s"_w, kSuccess});
+    EXPECT_FALSE(HasLineStarting(log, "  poprzednia wersja"_w)) << "there was nothing to set aside";
+    EXPECT_EQ(drives.ReadFile(folder + "\\" + marker + "\\program.dat"), code + " 1-20");
+    EXPECT_EQ(drives.ReadFile(folder + "\\" + marker + "\\Wzory\\wzor.txt"), "wzor");
+    EXPECT_TRUE(drives.PathExists(folder + "\\" + marker + "\\Helpy\\z.z"));
+    EXPECT_EQ(drives.ReadFile(folder + "\\" + r.stem + ".bat"), "@echo off\r\n");
+    EXPECT_FALSE(drives.PathExists("C:\\Veks\\" + code)) << "the unpack folder is cleared";
+    EXPECT_FALSE(drives.PathExists(folder + "\\" + code + ".exe"));
+    EXPECT_EQ(StatusText(), " zainstalowany " + folder);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, InstallEveryProgram, ::testing::ValuesIn(kRoads),
+                         [](const auto& info) { return std::string(info.param.code); });
+
+// ---- the Windows road ----
+
+TEST_F(InstallOnWindow, WindowsProgramIntoMissingFoldersMakesThemOneByOne) {
+  const std::string installer = PutInstaller({"VGi", "GQ", "2-01"});
+  OpenWindow();
+  Install("VGi", installer, "D:\\Vomar\\VGQ");
+  ExpectInOrder(InstallLog(), {"  stworzyłem folder   D:\\Vomar"_w, "  stworzyłem folder   D:\\Vomar\\VGQ"_w, kSuccess});
+
+  // Once both folders exist, a second installation makes none.
+  Execute();
+  const std::vector<std::string> again = InstallLog();
+  EXPECT_FALSE(HasLineStarting(again, "  stworzyłem"_w));
+  ExpectInOrder(again, {kSuccess});
+}
+
+TEST_F(InstallOnWindow, WindowsProgramWhoseCopyFailsReportsTheFailure) {
+  const std::string installer = PutInstaller({"VQi", "QE"});
+  fs.Fail(platform::FsCall::Open, "D:\\Vomar\\VQE\\VQi.exe", platform::kAccessDenied);
+  OpenWindow();
+  Install("VQi", installer, "D:\\Vomar\\VQE");
+  const std::vector<std::string> log = InstallLog();
+  ExpectInOrder(log, {kFailure});
+  EXPECT_FALSE(HasLineStarting(log, kSuccess));
+  EXPECT_EQ(StatusText(), " nie mogę założyć D:\\Vomar\\VQE\\VQi.exe"_w);
+  EXPECT_FALSE(drives.PathExists("D:\\Vomar\\VQE\\VQi.exe"));
+}
+
+// ---- the DOS road ----
+
+TEST_F(InstallOnWindow, InstallerFinishingInTheFifthPassIsWaitedFor) {
+  const std::string installer = PutInstaller({"VJC", "JC", "1-20", /*marker=*/false});
+  std::string pifDuringWait;
+  clock.onSleep = [&](unsigned pass) {
+    if (pass == 1) pifDuringWait = drives.ReadFile("C:\\Veks\\VJC-1-20.pif");
+    if (pass == 5) drives.WriteFile("C:\\Veks\\VJC\\!JC!\\Helpy\\z.z", "");
+  };
+  OpenWindow();
+  Install("VJC", installer, "D:\\Vomar\\VJC");
+
+  ExpectInOrder(InstallLog(), {"  rozpakowanie trwało 5 s"_w, kSuccess});
+  EXPECT_EQ(clock.sleeps, 5u);
+  EXPECT_EQ(clock.sleptMs, 5u * 999u);
+  // The PIF file lay beside the installer while it ran, and is gone afterwards.
+  ASSERT_EQ(pifDuringWait.size(), 967u);
+  EXPECT_EQ(pifDuringWait.substr(2, 30), "VJC-1-20" + std::string(22, ' '));
+  EXPECT_EQ(pifDuringWait.substr(36, 20), "C:\\VEKS\\VJC-1-20.EXE");
+  EXPECT_EQ(fin->choices().PifName, "C:\\Veks\\VJC-1-20.pif");
+  EXPECT_FALSE(drives.PathExists("C:\\Veks\\VJC-1-20.pif"));
+  EXPECT_TRUE(drives.PathExists("D:\\Vomar\\VJC\\!JC!\\Helpy\\z.z"));
+}
+
+TEST_F(InstallOnWindow, InstallerThatNeverFinishesLeavesTheInstallationAlone) {
+  drives.WriteFile("D:\\Vomar\\VJC\\!JC!\\program.dat", "VJC 1-07");
+  drives.WriteFile("D:\\Vomar\\VJC\\JC.bat", "stary");
+  const std::string installer = PutInstaller({"VJC", "JC", "1-20", /*marker=*/false});
+  OpenWindow();
+  Install("VJC", installer, "D:\\Vomar\\VJC");
+
+  const std::vector<std::string> log = InstallLog();
+  ExpectInOrder(log, {"  rozpakowanie trwało 30 s"_w, "  >>> instalator nie rozpakował programu w ciągu 30 s <<<"_w,
+                      kFailure});
+  EXPECT_FALSE(HasLineStarting(log, kSuccess));
+  EXPECT_FALSE(HasLineStarting(log, "  poprzednia wersja"_w));
+  EXPECT_EQ(clock.sleeps, 30u);
+  EXPECT_EQ(drives.ReadFile("D:\\Vomar\\VJC\\!JC!\\program.dat"), "VJC 1-07");
+  EXPECT_EQ(drives.ReadFile("D:\\Vomar\\VJC\\JC.bat"), "stary");
+  EXPECT_FALSE(drives.PathExists("D:\\Vomar\\VJC\\!JC!-aa"));
+  EXPECT_FALSE(drives.PathExists("C:\\Veks\\VJC-1-20.pif"));
+  EXPECT_EQ(StatusText(), " nie zainstalowany D:\\Vomar\\VJC");
+  EXPECT_FALSE(fin->choices().Busy);
+
+  // The next attempt, with an installer that works, clears the half-unpacked folder first.
+  PutInstaller({"VJC", "JC"});
+  Execute();
+  ExpectInOrder(InstallLog(), {"  rozpakowanie trwało 1 s"_w, "  poprzednia wersja przeniesiona do   D:\\Vomar\\VJC\\!JC!-aa"_w,
+                               kSuccess});
+  EXPECT_EQ(drives.ReadFile("D:\\Vomar\\VJC\\!JC!\\program.dat"), "VJC 1-20");
+  EXPECT_FALSE(drives.PathExists("C:\\Veks\\VJC"));
+}
+
+TEST_F(InstallOnWindow, InstallerThatCannotStartStopsBeforeTheWait) {
+  drives.WriteFile("D:\\Vomar\\VJC\\!JC!\\program.dat", "VJC 1-07");
+  PutFile("C:\\Veks\\VJC-1-20.exe", "to nie jest program\r\n");
+  OpenWindow();
+  Install("VJC", "VJC-1-20.exe", "D:\\Vomar\\VJC");
+
+  const std::vector<std::string> log = InstallLog();
+  ExpectInOrder(log, {"  >>> nie mogę uruchomić   C:\\Veks\\VJC-1-20.exe   (193 "_w + platform::ErrorText(193) + ") <<<"});
+  EXPECT_FALSE(HasLineStarting(log, "  rozpakowanie"));
+  EXPECT_FALSE(HasLineStarting(log, kSuccess));
+  EXPECT_EQ(shell.opened, 1);
+  EXPECT_EQ(clock.sleeps, 0u);
+  EXPECT_FALSE(drives.PathExists("C:\\Veks\\VJC-1-20.pif"));
+  EXPECT_EQ(drives.ReadFile("D:\\Vomar\\VJC\\!JC!\\program.dat"), "VJC 1-07");
+  EXPECT_FALSE(drives.PathExists("D:\\Vomar\\VJC\\!JC!-aa"));
+  EXPECT_FALSE(fin->choices().Busy);
+}
+
+TEST_F(InstallOnWindow, LeftoverUnpackFolderIsRemovedBeforeTheInstallerRuns) {
+  drives.WriteFile("C:\\Veks\\VJC\\!JC!\\stary.dat", "z poprzedniej próby");
+  drives.WriteFile("C:\\Veks\\VJC\\inne\\x.txt", "x");
+  const std::string installer = PutInstaller({"VJC", "JC"});
+  OpenWindow();
+  Install("VJC", installer, "D:\\Vomar\\VJC");
+  ExpectInOrder(InstallLog(), {kSuccess});
+  EXPECT_FALSE(drives.PathExists("D:\\Vomar\\VJC\\!JC!\\stary.dat"));
+  EXPECT_TRUE(drives.PathExists("D:\\Vomar\\VJC\\!JC!\\program.dat"));
+  EXPECT_FALSE(drives.PathExists("C:\\Veks\\VJC"));
+}
+
+TEST_F(InstallOnWindow, LockedLeftoverUnpackFolderStopsAndKeepsThePif) {
+  drives.WriteFile("C:\\Veks\\VJC\\!JC!\\stary.dat", "w użyciu");
+  const std::string installer = PutInstaller({"VJC", "JC"});
+  fs.Fail(platform::FsCall::Erase, "C:\\Veks\\VJC\\", platform::kSharingViolation);
+  OpenWindow();
+  Install("VJC", installer, "D:\\Vomar\\VJC");
+
+  const std::vector<std::string> log = InstallLog();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "  zablokowany C:\\Veks\\VJC");
+  EXPECT_EQ(shell.opened, 0);
+  EXPECT_EQ(drives.ReadFile("C:\\Veks\\VJC-1-20.pif").size(), 967u);
+  EXPECT_TRUE(drives.PathExists("C:\\Veks\\VJC\\!JC!\\stary.dat"));
+  EXPECT_FALSE(drives.PathExists("D:\\Vomar\\VJC"));
+  EXPECT_FALSE(fin->choices().Busy);
+}
+
+TEST_F(InstallOnWindow, InstallationFolderWithoutAccessStopsWithAnAlert) {
+  const std::string installer = PutInstaller({"VJC", "JC"});
+  fs.Fail(platform::FsCall::MakeDir, "!--!--!", platform::kAccessDenied);
+  OpenWindow();
+  Install("VJC", installer, "D:\\Vomar\\VJC");
+
+  const std::vector<std::string> log = InstallLog();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log[log.size() - 2], "  >>> brak praw dostępu do   D:\\Vomar\\VJC <<<"_w);
+  EXPECT_EQ(shell.opened, 0);
+  EXPECT_TRUE(drives.PathExists("C:\\Veks\\VJC-1-20.pif"));
+}
+
+TEST_F(InstallOnWindow, EarlierProgramFolderIsSetAsideAndNamedInTheLog) {
+  drives.WriteFile("D:\\Vomar\\VJC\\!JC!\\program.dat", "VJC 1-07");
+  drives.WriteFile("D:\\Vomar\\VJC\\!JC!\\Helpy\\z.z", "");
+  const std::string installer = PutInstaller({"VJC", "JC"});
+  OpenWindow();
+  // The earlier installation is what the disk scan finds and offers.
+  Install("VJC", installer, "D:\\Vomar\\VJC");
+
+  ExpectInOrder(InstallLog(), {"  rozpakowanie trwało 1 s"_w,
+                               "  poprzednia wersja przeniesiona do   D:\\Vomar\\VJC\\!JC!-aa"_w, kSuccess});
+  EXPECT_EQ(drives.ReadFile("D:\\Vomar\\VJC\\!JC!-aa\\program.dat"), "VJC 1-07");
+  EXPECT_EQ(drives.ReadFile("D:\\Vomar\\VJC\\!JC!\\program.dat"), "VJC 1-20");
+}
+
+TEST_F(InstallOnWindow, InstallerNameTooLongForThePifIsRefused) {
+  const std::string installer = PutInstaller({"VJC", "JC", "1-20-" + std::string(22, 'x')});
+  ASSERT_EQ(installer.size(), 35u);
+  OpenWindow();
+  Install("VJC", installer, "D:\\Vomar\\VJC");
+
+  const std::vector<std::string> log = InstallLog();
+  ExpectInOrder(log, {"  >>> nazwa lub ścieżka instalatora nie mieści się w pliku PIF   C:\\Veks\\"_w + installer + " <<<"});
+  EXPECT_FALSE(HasLineStarting(log, kSuccess));
+  EXPECT_EQ(shell.opened, 0);
+  EXPECT_FALSE(drives.PathExists("C:\\Veks\\" + installer.substr(0, installer.size() - 3) + "pif"));
+  EXPECT_FALSE(drives.PathExists("D:\\Vomar"));
+}
+
+TEST_F(InstallOnWindow, FailureToWriteThePifEndsTheOperationWithTheErrorReport) {
+  const std::string installer = PutInstaller({"VJC", "JC"});
+  fs.Fail(platform::FsCall::Write, ".pif", platform::kDiskFull);
+  OpenWindow();
+  Install("VJC", installer, "D:\\Vomar\\VJC");
+
+  ASSERT_EQ(errorReports.size(), 1u);
+  EXPECT_NE(errorReports[0].find("112"), std::string::npos) << platform::Cp1250ToUtf8(errorReports[0]);
+  const std::vector<std::string> log = InstallLog();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().rfind("  @@@   Instaluję"_w, 0), 0u) << "no step after the heading logged anything";
+  EXPECT_EQ(shell.opened, 0);
+  EXPECT_EQ(fin->choices().PifName, "C:\\Veks\\VJC-1-20.pif");
+}
+
+// ---- refusals before anything is done ----
+
+TEST_F(InstallOnWindow, MissingInstallerOrFolderOnlyPrompts) {
+  OpenWindow();
+  ChooseProgram("VJC");  // the store holds no installer of VJC; no disk is chosen either
+  Execute();
+  EXPECT_EQ(Log().back(), "  ###   wybierz wersję   VJC   do zainstalowania   ###"_w);
+
+  PutInstaller({"VJC", "JC"});
+  fin->Pr->click();  // lists the installer, the only one, and takes it
+  ASSERT_EQ(fin->choices().Installer, "VJC-1-20.exe");
+  Execute();
+  EXPECT_EQ(Log().back(), "  ###   wybierz folder z zainstalowanym programem   ###"_w);
+  EXPECT_TRUE(InstallLog().empty());
+  EXPECT_EQ(shell.opened, 0);
+  EXPECT_FALSE(fin->choices().Busy);
+}
+
+class ClimbingInstallerName : public InstallOnWindow, public ::testing::WithParamInterface<const char*> {};
+
+// A name read from a list line must name a file of the store itself, never one elsewhere.
+TEST_P(ClimbingInstallerName, IsRefused) {
+  drives.WriteFile("C:\\poufne.exe", "cudzy plik");
+  drives.WriteFile("C:\\Veks\\sub\\VGi.exe", "cudzy plik");
+  const std::string name = GetParam();
+  OpenWindow();
+  ChooseProgram("VGi");
+  ChooseDisk('D');
+  fin->Prx->addItem(selection::ToQ(" " + name + "   10 B   24-06-15 10:30"));
+  ChooseLine(fin->Prx, name);
+  ASSERT_EQ(fin->choices().Installer, name);
+  Execute();
+
+  ExpectInOrder(InstallLog(), {"  >>> niedozwolona nazwa instalatora   "_w + name + " <<<"});
+  EXPECT_FALSE(drives.PathExists("D:\\Vomar"));
+  EXPECT_EQ(shell.opened, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ClimbingInstallerName,
+                         ::testing::Values("..\\poufne.exe", "sub\\VGi.exe", "../poufne.exe", "C:\\poufne.exe",
+                                           "C:..\\poufne.exe"));
+
+}  // namespace
