@@ -1,5 +1,11 @@
 include(GoogleTest)
 
+# Qt's and GoogleTest's headers dominate the build time of every window test; compile them once a target.
+function(vomar_qt_precompiled_headers target)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <QApplication> <QListWidget> <QPushButton>
+                            <QLineEdit> <QRadioButton> <QTest> <QWebEngineView> <string> <vector>)
+endfunction()
+
 # vomar_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [QT])
 # One GoogleTest executable registered with CTest. Every test runs headless and with a drive map of
 # its own (an empty VOMAR_DRIVES), so that nothing reaches the real home folder or a Wine prefix.
@@ -9,6 +15,7 @@ function(vomar_add_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest vomar_warnings vomar_testsupport)
   if(T_QT)
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test)
+    vomar_qt_precompiled_headers(${T_NAME})
   endif()
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   gtest_discover_tests(${T_NAME}
