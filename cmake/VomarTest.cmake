@@ -1,5 +1,11 @@
 include(GoogleTest)
 
+# Qt's and GoogleTest's headers dominate the build time of every window test; compile them once a target.
+function(vomar_qt_precompiled_headers target)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <QApplication> <QListWidget> <QPushButton>
+                            <QLineEdit> <QRadioButton> <QTest> <QWebEngineView> <string> <vector>)
+endfunction()
+
 # Every test program without Qt, so that they can be built and run alone (scripts/test --qt-free).
 add_custom_target(qt_free_tests)
 
@@ -12,6 +18,7 @@ function(vomar_add_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest vomar_warnings vomar_testsupport)
   if(T_QT)
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test)
+    vomar_qt_precompiled_headers(${T_NAME})
   endif()
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   if(T_QT)

@@ -15,9 +15,11 @@
 
 #include "main/ActivityLog.h"
 #include "main/Anchors.h"
+#include "main/BrowserStandIn.h"
 #include "main/Config.h"
 #include "main/GlyphButton.h"
 #include "main/ListBox.h"
+#include "main/LogList.h"
 #include "main/Look.h"
 #include "main/Pictures.h"
 #include "platform/Cp1250.h"
@@ -128,10 +130,14 @@ void TFin::BuildControls() {
              "Go", 535, 340, 101, 31);
   Go->setDefault(true);
 
-  // The browser stays blank until an operation sends it somewhere.
+  // The browser stays blank until an operation sends it somewhere. Its engine starts when the
+  // view is first shown, so the view waits hidden behind a blank stand-in until it gets a page.
   IE = Place(new QWebEngineView(this), "IE", 5, 415, 141, 131);
+  IE->hide();
+  new window::BrowserStandIn(IE);
+  connect(IE, &QWebEngineView::urlChanged, IE, &QWidget::show);
 
-  Rap = Place(new QListWidget(this), "Rap", 155, 415, 481, 131);
+  Rap = Place(new window::LogList(this), "Rap", 155, 415, 481, 131);
   Rap->setSelectionMode(QAbstractItemView::SingleSelection);
   Rap->setUniformItemSizes(true);
   window::UseFaceColour(Rap, QPalette::Base);

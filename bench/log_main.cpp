@@ -1,0 +1,68 @@
+// The activity log on the real window, shown offscreen: one framed heading, then LINES log lines
+// in its section, each selecting the newest line, then the heading, and pumping. Times the first
+// and the last WINDOW lines within the one run (a steady clock) and prints both and their ratio.
+//   bench_log [LINES [WINDOW]]      (default 100000 10000)
+
+#include <QApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Headless.h"
+#include "main/TFin.h"
+#include "platform/Clock.h"
+#include "platform/Cp1250.h"
+#include "platform/DriveMap.h"
+#include "platform/PosixFileSystem.h"
+#include "platform/PosixShell.h"
+
+using namespace platform::literals;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long lines = argc > 1 ? std::atol(argv[1]) : 100'000;
+  const long window = argc > 2 ? std::atol(argv[2]) : 10'000;
+  if (argc > 3 || window <= 0 || lines < 2 * window || lines % window != 0) {
+    std::fprintf(stderr, "usage: bench_log [LINES [WINDOW]]   (LINES a multiple of WINDOW, at least two)\n");
+    return 2;
+  }
+  bench::Headless();
+  QApplication app(argc, argv);
+  platform::PosixFileSystem fs(platform::DriveMap::FromEnvironment());
+  platform::SystemClock clock;
+  platform::PosixShell shell(fs);
+  TFin fin(fs, clock, shell);
+  fin.show();
+  QApplication::processEvents();
+
+  selection::Feedback& log = fin.ctx().log;
+  log.LogHeading("kopiowanie", 1);
+  // Every block of WINDOW lines is timed; the first and the last are the figure, the others show
+  // the course in between.
+  std::vector<double> blocks;
+  Clock::time_point mark = Clock::now();
+  for (long i = 0; i < lines; ++i) {
+    if (i > 0 && i % window == 0) {
+      const Clock::time_point now = Clock::now();
+      blocks.push_back(Seconds(now - mark));
+      mark = now;
+    }
+    log.Log("kopiuję   C:\\Vomar\\VJC\\!JC!\\Dane"_w + std::to_string(i % 100) + "\\plik" + std::to_string(i) + ".dat");
+  }
+  blocks.push_back(Seconds(Clock::now() - mark));
+  const double first = blocks.front(), last = blocks.back();
+  std::printf("first %ld lines: %.3f s, last %ld lines: %.3f s, ratio %.3f\n", window, first, window, last, last / first);
+  std::printf("blocks of %ld lines (s):", window);
+  for (double b : blocks) std::printf(" %.2f", b);
+  std::printf("\n");
+  return 0;
+}
