@@ -12,6 +12,15 @@ namespace selection {
 
 namespace {
 
+// Equal when the case of a to z is ignored. It runs for every file of the disk, so it copies nothing.
+bool SameIgnoringAZ(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  auto up = [](char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; };
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (up(a[i]) != up(b[i])) return false;
+  return true;
+}
+
 void AddFound(Scan& s, const std::string& path) {
   AddLine(s.x.ui.Fol, " " + path + s.suffix);
   s.x.log.Pump();
@@ -39,7 +48,7 @@ void ScanDir(Scan& s, const std::string& path) {
 void ScanEntry(Scan& s, const std::string& p, const platform::DirEntry& entry) {
   const std::string& n = entry.name;
   if (!(entry.attr & platform::kAttrDirectory)) {
-    if (platform::UpperAZ(n) == platform::UpperAZ(s.x.c.ExeName)) AddFound(s, p);
+    if (SameIgnoringAZ(n, s.x.c.ExeName)) AddFound(s, p);
     return;
   }
   if (n.empty() || n[0] == '.') return;
