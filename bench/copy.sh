@@ -37,6 +37,9 @@ done
 ratio() {  # mean time of command 0 / mean time of command 1 in a hyperfine JSON export
   jq -r '.results | (.[0].mean / .[1].mean) | . * 1000 | round / 1000' "$1"
 }
+cpu_ratio() {  # the same for processor time (user + system), steadier on a busy machine
+  jq -r '.results | ((.[0].user + .[0].system) / (.[1].user + .[1].system)) | . * 1000 | round / 1000' "$1"
+}
 
 hyperfine --warmup 1 --runs 5 --export-json "$work/file.json" \
   --prepare "rm -f '$work/copy.bin'; sync" \
@@ -56,3 +59,4 @@ tree_time=$(ratio "$work/tree.json")
 echo
 echo "1 GiB file: XferFile takes $file_time x the time of cp, so its throughput is $(jq -n "1 / $file_time | . * 100 | round / 100") x cp's (target: at least 0.7)"
 echo "20,000 files: CopyTree takes $tree_time x the time of cp -r (target: at most 1.5)"
+echo "processor time: XferFile $(cpu_ratio "$work/file.json") x cp, CopyTree $(cpu_ratio "$work/tree.json") x cp -r"

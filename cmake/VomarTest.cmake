@@ -1,5 +1,14 @@
 include(GoogleTest)
 
+# Qt's and GoogleTest's headers dominate the build time of every window test; compile them once a target.
+function(vomar_qt_precompiled_headers target)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <QApplication> <QListWidget> <QPushButton>
+                            <QLineEdit> <QRadioButton> <QTest> <QWebEngineView> <string> <vector>)
+endfunction()
+
+# Every test program without Qt, so that they can be built and run alone (scripts/test --qt-free).
+add_custom_target(qt_free_tests)
+
 # vomar_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [QT])
 # One GoogleTest executable registered with CTest. Every test runs headless and with a drive map of
 # its own (an empty VOMAR_DRIVES), so that nothing reaches the real home folder or a Wine prefix.
@@ -9,11 +18,19 @@ function(vomar_add_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest vomar_warnings vomar_testsupport)
   if(T_QT)
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test)
+    vomar_qt_precompiled_headers(${T_NAME})
   endif()
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  if(T_QT)
+    set(kind qt)
+  else()
+    set(kind qt-free)
+    add_dependencies(qt_free_tests ${T_NAME})
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
     PROPERTIES
+      LABELS ${kind}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;VOMAR_DRIVES=;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-xdg"
       TIMEOUT 120)
 endfunction()

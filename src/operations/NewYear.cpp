@@ -111,13 +111,17 @@ bool RunStep(Context& x, StatusKeeper& r, const Step& s, const std::string& oldD
 
 // Writes the new folder list beside the old one; false (after telling the operator) when the
 // new file cannot be made. Unexpected read, write and close failures are raised.
-bool WriteNewList(Context& x, const std::string& listPath, const std::string& newPath, const std::string& newName) {
+bool WriteNewList(Context& x, const std::string& listPath, const std::string& bakPath, const std::string& newPath,
+                  const std::string& newName) {
   int err = 0;
   auto in = x.fs.Open(listPath, platform::OpenMode::kRead, err);
   if (!in) {
     x.log.LogPrompt("nie mogę otworzyć   "_w + listPath);
     return false;
   }
+  // The old backup goes only once the list is there: after a swap cut short between its two
+  // renames the backup is the only folder list the installation has.
+  x.fs.Erase(bakPath);  // one that stays makes the swap below fail, and that is reported
   auto out = x.fs.Open(newPath, platform::OpenMode::kCreate, err);
   if (!out) {
     in->Close();  // only read from: nothing to lose
@@ -207,8 +211,7 @@ void OpenNewYear(Context& x) {
   const std::string listPath = x.c.InstDir + "\\#\\#.#";
   const std::string bakPath = x.c.InstDir + "\\#\\#.BAK";
   const std::string newPath = x.c.InstDir + "\\#\\##";
-  x.fs.Erase(bakPath);  // one that stays makes the swap below fail, and that is reported
-  if (!WriteNewList(x, listPath, newPath, name.NewName)) return;
+  if (!WriteNewList(x, listPath, bakPath, newPath, name.NewName)) return;
   if (!SwapLists(x, listPath, bakPath, newPath)) {
     x.log.LogPrompt("nie mogę poprawić   #\\#.#"_w);
     return;

@@ -80,6 +80,10 @@ std::string Utf8ToCp1250(std::string_view s) {
       if ((cc & 0xC0) != 0x80) ok = false;
       else cp = (cp << 6) | (cc & 0x3F);
     }
+    // Only the shortest form counts: an overlong one would let a host name spell "" or ".." in
+    // disguise and so name another file than the one listed.
+    static constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (ok && (cp < kShortest[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
     if (!ok) {
       out += '?';
       i += 1;

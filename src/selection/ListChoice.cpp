@@ -4,6 +4,7 @@
 
 #include "platform/Cp1250.h"
 #include "selection/Checks.h"
+#include "selection/LineValue.h"
 #include "selection/ListLines.h"
 #include "selection/Store.h"
 

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "selection/LineValue.h"
+
 class QListWidget;
 
 namespace selection {
@@ -14,9 +16,5 @@ void AddLine(QListWidget* list, const std::string& line);
 void SelectFirstLine(QListWidget* list);
 // The text of the selected line; nothing when no line is selected.
 std::optional<std::string> SelectedLine(const QListWidget* list);
-
-// The value a line stands for: the text from its second character up to the first space (and,
-// with cutAtBackslash, up to the first backslash before that).
-std::string LineValue(const std::string& line, bool cutAtBackslash);
 
 }  // namespace selection

@@ -304,7 +304,8 @@ TEST_F(NewYearOnWindow, MissingFolderListStopsWithItsName) {
   Choose("VGQ", "VGQ", "dane23");
   Go();
   EXPECT_EQ(Logged(), Plus(Heading("VGQ"), {P("nie mogę otworzyć   "_w + kList)}));
-  EXPECT_FALSE(There(kBak));  // the old backup goes before the list is opened
+  // The backup goes only when the list is there: without the list it may be the only copy left.
+  EXPECT_EQ(Read(kBak), "stara kopia");
   EXPECT_FALSE(There(kNew));
 }
 
