@@ -53,7 +53,7 @@ std::string OwnDosDevices() {
 }  // namespace
 
 DriveMap DriveMap::FromEnvironment() {
-  if (const char* spec = std::getenv("VOMAR_DRIVES")) return Parse(spec);
+  if (const char* mapping = std::getenv("VOMAR_DRIVES")) return Parse(mapping);
   std::string prefix = Env("WINEPREFIX");
   if (prefix.empty()) {
     std::string home = Env("HOME");
@@ -64,13 +64,13 @@ DriveMap DriveMap::FromEnvironment() {
   return own.empty() ? DriveMap{} : FromDosDevices(own);
 }
 
-DriveMap DriveMap::Parse(const std::string& spec) {
+DriveMap DriveMap::Parse(const std::string& mapping) {
   DriveMap map;
   std::size_t i = 0;
-  while (i <= spec.size()) {
-    std::size_t j = spec.find(';', i);
-    if (j == std::string::npos) j = spec.size();
-    std::string item = spec.substr(i, j - i);
+  while (i <= mapping.size()) {
+    std::size_t j = mapping.find(';', i);
+    if (j == std::string::npos) j = mapping.size();
+    std::string item = mapping.substr(i, j - i);
     if (item.size() >= 3 && item[1] == '=' && Index(item[0]) >= 0) map.Set(item[0], item.substr(2));
     i = j + 1;
   }

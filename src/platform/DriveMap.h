@@ -15,7 +15,7 @@ class DriveMap {
   // with c: leading to a drive_c beside it.
   static DriveMap FromEnvironment();
   // "C=/some/dir;D=/other/dir"; entries that are no letter C to Z are ignored.
-  static DriveMap Parse(const std::string& spec);
+  static DriveMap Parse(const std::string& mapping);
   // The drives of a dosdevices folder: its links named c:, d: ...
   static DriveMap FromDosDevices(const std::string& folder);
 

@@ -25,13 +25,13 @@ bool IsWindowsPath(const std::string& address) {
 
 std::vector<std::string> SiteList(const std::string& configured) {
   const char* env = std::getenv("VOMAR_SITES");
-  std::string spec = env && *env ? env : configured;
+  std::string hostList = env && *env ? env : configured;
   std::vector<std::string> hosts;
   std::size_t start = 0;
-  while (start <= spec.size()) {
-    std::size_t end = spec.find(';', start);
-    if (end == std::string::npos) end = spec.size();
-    if (end > start) hosts.push_back(spec.substr(start, end - start));
+  while (start <= hostList.size()) {
+    std::size_t end = hostList.find(';', start);
+    if (end == std::string::npos) end = hostList.size();
+    if (end > start) hosts.push_back(hostList.substr(start, end - start));
     start = end + 1;
   }
   // The group always has two items; a single host stands for both.
