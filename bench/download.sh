@@ -2,7 +2,8 @@
 # The download of a 200 MiB installer from a local server (python3 -m http.server on 127.0.0.1)
 # against `curl -o` from the same server, in one hyperfine run: the transfer alone (web::Transfer)
 # and the installer step of the window (web::Fetch: temporary file, rename, SHA-256), the latter
-# also against `curl -o` followed by `sha256sum`, which does the same work; each also with a file of
+# also against `curl -o` followed by `sha256sum`, which does the same work, and without its SHA-256
+# (web::Fetch as it brings the version page: the window's download itself); each also with a file of
 # 1 KiB, whose time (the program's start) is taken off to get the throughput. Then the
 # peak memory (maximum resident set, /usr/bin/time) of each against the same run fetching 1 KiB.
 #   bench/download.sh
@@ -53,24 +54,28 @@ hyperfine --warmup 1 --runs "$runs" --export-json "$json" \
   -n "curl -o" "curl -sS -o $work/curl.bin ${base}vjc.exe" \
   -n "Fetch (window, SHA-256)" "$program fetch $base vjc.exe VJC-1-20.exe" \
   -n "curl -o, sha256sum" "sh -c 'curl -sS -o $work/curl.bin ${base}vjc.exe && sha256sum $work/curl.bin'" \
+  -n "Fetch without SHA-256" "$program page $base vjc.exe VJC-1-20.exe" \
   -n "Transfer, 1 KiB" "$program transfer ${base}tiny.exe '$target'" \
   -n "curl -o, 1 KiB" "curl -sS -o $work/curl.bin ${base}tiny.exe" \
   -n "Fetch, 1 KiB" "$program fetch $base tiny.exe VJC-1-20.exe" \
-  -n "curl -o, sha256sum, 1 KiB" "sh -c 'curl -sS -o $work/curl.bin ${base}tiny.exe && sha256sum $work/curl.bin'"
+  -n "curl -o, sha256sum, 1 KiB" "sh -c 'curl -sS -o $work/curl.bin ${base}tiny.exe && sha256sum $work/curl.bin'" \
+  -n "Fetch without SHA-256, 1 KiB" "$program page $base tiny.exe VJC-1-20.exe"
 echo "load after: $(bench_load)"
 
 # Throughput is size / time. The whole runs include each program's start (a Qt program's is some
 # 50 ms against curl's 10, and the tool pays it once, not per download); the same runs with 1 KiB
 # take it out: bytes / (time of 200 MiB - time of 1 KiB) is the throughput of the transfer itself.
-# Results: 0 Transfer, 1 curl, 2 Fetch, 3 curl + sha256sum; 4 to 7 the same with 1 KiB.
+# Results: 0 Transfer, 1 curl, 2 Fetch, 3 curl + sha256sum, 4 Fetch without SHA-256; 5 to 9 the
+# same with 1 KiB.
 tp() {  # throughput of A over that of B: whole runs, then without the start
   jq -r --argjson a "$1" --argjson b "$2" '.results |
-    "\(.[$b].mean / .[$a].mean * 100 | round / 100) \((.[$b].mean - .[$b + 4].mean) / (.[$a].mean - .[$a + 4].mean) * 100 | round / 100)"' "$json"
+    "\(.[$b].mean / .[$a].mean * 100 | round / 100) \((.[$b].mean - .[$b + 5].mean) / (.[$a].mean - .[$a + 5].mean) * 100 | round / 100)"' "$json"
 }
 read -r transfer_whole transfer_tp <<<"$(tp 0 1)"
 read -r fetch_whole fetch_tp <<<"$(tp 2 1)"
 read -r fetch_hash_whole fetch_hash_tp <<<"$(tp 2 3)"
-mib_s() { jq -r --argjson i "$1" --argjson size "$size" '.results as $r | $size / 1048576 / ($r[$i].mean - $r[$i + 4].mean) | round' "$json"; }
+read -r page_whole page_tp <<<"$(tp 4 1)"
+mib_s() { jq -r --argjson i "$1" --argjson size "$size" '.results as $r | $size / 1048576 / ($r[$i].mean - $r[$i + 5].mean) | round' "$json"; }
 
 # Peak memory: the median of three runs of each.
 peak_kib() {  # command...
@@ -92,6 +97,8 @@ echo "peak memory, fetch:    $((f_tiny / 1024)) MiB for 1 KiB, $((f_big / 1024))
 
 bench_row "download of a 200 MiB installer, web::Transfer" "\`curl -o\`" "$transfer_tp" ">=" 0.8 \
   "$transfer_tp x the throughput ($(mib_s 0) vs $(mib_s 1) MiB/s; whole runs $transfer_whole x)" "bench/download.sh"
+bench_row "download of a 200 MiB installer, web::Fetch without its SHA-256" "\`curl -o\`" "$page_tp" ">=" 0.8 \
+  "$page_tp x the throughput ($(mib_s 4) vs $(mib_s 1) MiB/s; whole runs $page_whole x)" "bench/download.sh"
 bench_row "download of a 200 MiB installer, web::Fetch (+ rename, SHA-256)" "\`curl -o\`" "$fetch_tp" ">=" 0.8 \
   "$fetch_tp x the throughput ($(mib_s 2) vs $(mib_s 1) MiB/s; whole runs $fetch_whole x)" "bench/download.sh"
 bench_row "the same web::Fetch" "\`curl -o\` then \`sha256sum\`" "$fetch_hash_tp" ">=" 0.8 \

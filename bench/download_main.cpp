@@ -2,6 +2,8 @@
 //   bench_download transfer URL TARGET      the transfer alone (web::Transfer) into TARGET
 //   bench_download fetch BASE REMOTE LOCAL  the installer step of the window (web::Fetch): a
 //                                           temporary file in the store, the rename, the SHA-256
+//   bench_download page BASE REMOTE LOCAL   the same as the window fetches its version page: all
+//                                           of it but the SHA-256
 // TARGET is a Windows path on the drives of VOMAR_DRIVES; fetch works on the real window, shown
 // offscreen, whose start finds the store (a folder Veks on one of the drives C to H).
 
@@ -42,7 +44,7 @@ int TransferOnly(const char* url, const char* target) {
   return 0;
 }
 
-int WindowFetch(const char* base, const char* remote, const char* local) {
+int WindowFetch(const char* base, const char* remote, const char* local, web::FetchKind kind) {
   platform::PosixFileSystem fs(platform::DriveMap::FromEnvironment());
   platform::SystemClock clock;
   platform::PosixShell shell(fs);
@@ -53,7 +55,7 @@ int WindowFetch(const char* base, const char* remote, const char* local) {
     std::fprintf(stderr, "no installer store on the drives of VOMAR_DRIVES\n");
     return 1;
   }
-  if (!web::Fetch(fin.ctx(), base, remote, local, "bench", web::FetchKind::kInstaller)) {
+  if (!web::Fetch(fin.ctx(), base, remote, local, "bench", kind)) {
     std::fprintf(stderr, "failed:%s\n", selection::FromQ(fin.Status->text()).c_str());
     return 1;
   }
@@ -65,8 +67,9 @@ int WindowFetch(const char* base, const char* remote, const char* local) {
 int main(int argc, char** argv) {
   const bool transfer = argc == 4 && std::strcmp(argv[1], "transfer") == 0;
   const bool fetch = argc == 5 && std::strcmp(argv[1], "fetch") == 0;
-  if (!transfer && !fetch) {
-    std::fprintf(stderr, "usage: bench_download transfer URL TARGET | fetch BASE REMOTE LOCAL\n");
+  const bool page = argc == 5 && std::strcmp(argv[1], "page") == 0;
+  if (!transfer && !fetch && !page) {
+    std::fprintf(stderr, "usage: bench_download transfer URL TARGET | fetch|page BASE REMOTE LOCAL\n");
     return 2;
   }
   if (transfer) {
@@ -75,5 +78,5 @@ int main(int argc, char** argv) {
   }
   bench::Headless();
   QApplication app(argc, argv);
-  return WindowFetch(argv[2], argv[3], argv[4]);
+  return WindowFetch(argv[2], argv[3], argv[4], fetch ? web::FetchKind::kInstaller : web::FetchKind::kPage);
 }

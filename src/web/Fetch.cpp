@@ -1,12 +1,13 @@
 #include "web/Fetch.h"
 
-#include <QCryptographicHash>
-#include <vector>
+#include <chrono>
+#include <memory>
 
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
 #include "platform/Format.h"
 #include "selection/QtText.h"
+#include "web/BackgroundSha256.h"
 #include "web/FileName.h"
 
 using namespace platform::literals;
@@ -21,16 +22,44 @@ std::string ProgressText(int64_t bytes, int64_t total) {
   return text;
 }
 
+// The status line follows the download about ten times a second: painting it for every piece
+// that arrives cost more than the transfer itself. The last figures always show at the end.
+class ProgressLine {
+ public:
+  explicit ProgressLine(selection::Feedback& log) : log_(log) {}
+  void Update(int64_t bytes, int64_t total) {
+    bytes_ = bytes;
+    total_ = total;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - shown_ < std::chrono::milliseconds(100)) return;
+    shown_ = now;
+    Show();
+  }
+  void Show() {
+    if (bytes_ != shownBytes_ || total_ != shownTotal_) log_.Status(ProgressText(bytes_, total_));
+    shownBytes_ = bytes_;
+    shownTotal_ = total_;
+  }
+
+ private:
+  selection::Feedback& log_;
+  std::chrono::steady_clock::time_point shown_{};
+  int64_t bytes_ = -1, total_ = -1, shownBytes_ = -1, shownTotal_ = -1;
+};
+
 // Streams base + remote into the temporary file and gives it the local name. Empty on success,
 // otherwise why not; the temporary file is gone either way.
 std::string Download(selection::Context& x, const std::string& url, const std::string& target,
-                     const std::string& part, const FetchOptions& options) {
+                     const std::string& part, const FetchOptions& options, const WrittenFn& written) {
   int err = 0;
   std::unique_ptr<platform::File> file = x.fs.Open(part, platform::OpenMode::kCreate, err);
   if (!file) return "nie mogę utworzyć   "_w + part + "   (" + platform::ErrorText(err) + ")";
 
-  const TransferResult got = Transfer(QUrl(selection::ToQ(url)), *file, options,
-                                      [&x](int64_t bytes, int64_t total) { x.log.Status(ProgressText(bytes, total)); });
+  ProgressLine progress(x.log);
+  const TransferResult got = Transfer(
+      QUrl(selection::ToQ(url)), *file, options,
+      [&progress](int64_t bytes, int64_t total) { progress.Update(bytes, total); }, written);
+  progress.Show();
   std::string reason = got.reason;
   err = file->Close();
   file.reset();
@@ -61,10 +90,17 @@ bool Fetch(selection::Context& x, const std::string& base, const std::string& re
 
   const std::string& store = x.c.StoreDir;
   const std::string target = store + "\\" + local;
-  const std::string reason = Download(x, base + remote, target, store + "\\" + PartName(local), options);
+  // An installer is hashed as its bytes reach the file, beside the download rather than after it.
+  std::unique_ptr<BackgroundSha256> hash;
+  WrittenFn written;
+  if (kind == FetchKind::kInstaller) {
+    hash = std::make_unique<BackgroundSha256>();
+    written = [&hash](const QByteArray& piece) { hash->Add(piece); };
+  }
+  const std::string reason = Download(x, base + remote, target, store + "\\" + PartName(local), options, written);
   if (reason.empty()) {
     x.log.Log("i zapisuję jako   "_w + target);
-    if (kind == FetchKind::kInstaller) x.log.Log("SHA-256:   " + FileSha256(x.fs, target));
+    if (hash) x.log.Log("SHA-256:   " + hash->HexDigest());
     return true;
   }
 
@@ -79,24 +115,6 @@ bool Fetch(selection::Context& x, const std::string& base, const std::string& re
   }
   x.log.Log("w folderze   "_w + store + "   " + word + "   " + local);
   return false;
-}
-
-std::string FileSha256(platform::FileSystem& fs, const std::string& path) {
-  int err = 0;
-  std::unique_ptr<platform::File> file = fs.Open(path, platform::OpenMode::kRead, err);
-  if (!file) throw platform::IoError(err);
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  std::vector<char> block(64 * 1024);
-  for (;;) {
-    std::size_t got = 0;
-    err = file->Read(block.data(), block.size(), got);
-    if (err != 0) throw platform::IoError(err);
-    hash.addData(QByteArrayView(block.data(), static_cast<qsizetype>(got)));
-    if (got < block.size()) break;
-  }
-  err = file->Close();
-  if (err != 0) throw platform::IoError(err);
-  return hash.result().toHex().toStdString();
 }
 
 }  // namespace web

@@ -24,8 +24,4 @@ bool Fetch(selection::Context& x, const std::string& base, const std::string& re
 // The temporary name under which local is downloaded: no list mask of the store picks it up.
 std::string PartName(const std::string& local);
 
-// The SHA-256 of a file, read through the file system in blocks, as lower-case hex. A file that
-// cannot be opened or read raises IoError.
-std::string FileSha256(platform::FileSystem& fs, const std::string& path);
-
 }  // namespace web

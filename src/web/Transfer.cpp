@@ -40,8 +40,8 @@ bool RedirectAllowed(const QUrl& from, const QUrl& to) {
 class Exchange {
  public:
   Exchange(QNetworkAccessManager& manager, const QUrl& url, platform::File& file, const TransferOptions& options,
-           const ProgressFn& progress, TransferResult& result)
-      : file_(file), progress_(progress), result_(result) {
+           const ProgressFn& progress, const WrittenFn& written, TransferResult& result)
+      : file_(file), progress_(progress), written_(written), result_(result) {
     QNetworkRequest request(url);
     // Followed here, one finished answer at a time (see Transfer).
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
@@ -104,12 +104,14 @@ class Exchange {
       const int err = file_.Write(chunk.constData(), static_cast<std::size_t>(chunk.size()), written);
       result_.bytes += static_cast<int64_t>(written);
       if (err != 0) return Fail("błąd zapisu:   "_w + platform::ErrorText(err));
+      if (written_) written_(chunk);
     }
     if (progress_) progress_(result_.bytes, Length());
   }
 
   platform::File& file_;
   const ProgressFn& progress_;
+  const WrittenFn& written_;
   TransferResult& result_;
   std::unique_ptr<QNetworkReply> reply_;
   QEventLoop loop_;
@@ -119,7 +121,7 @@ class Exchange {
 }  // namespace
 
 TransferResult Transfer(const QUrl& url, platform::File& file, const TransferOptions& options,
-                        const ProgressFn& progress) {
+                        const ProgressFn& progress, const WrittenFn& written) {
   TransferResult result;
   QNetworkProxyFactory::setUseSystemConfiguration(true);
   QNetworkAccessManager manager;
@@ -129,7 +131,7 @@ TransferResult Transfer(const QUrl& url, platform::File& file, const TransferOpt
   // next, and the number of hops is ours to bound.
   QUrl current = url;
   for (int hops = 0;; ++hops) {
-    Exchange exchange(manager, current, file, options, progress, result);
+    Exchange exchange(manager, current, file, options, progress, written, result);
     exchange.Run();
     if (!result.reason.empty()) break;
 

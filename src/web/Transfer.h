@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include <QByteArray>
 #include <QUrl>
 
 #include "platform/FileSystem.h"
@@ -29,8 +30,10 @@ struct TransferResult {
 
 // bytes so far and the announced length (-1 when the server gave none).
 using ProgressFn = std::function<void(int64_t bytes, int64_t total)>;
+// Each piece of the body once it is in the file, in order.
+using WrittenFn = std::function<void(const QByteArray& piece)>;
 
 TransferResult Transfer(const QUrl& url, platform::File& file, const TransferOptions& options,
-                        const ProgressFn& progress);
+                        const ProgressFn& progress, const WrittenFn& written = {});
 
 }  // namespace web

@@ -272,8 +272,10 @@ TEST_F(DownloadTest, RedirectedInstallerIsFollowed) {
   server.ServeBody("/vxx.htm", PageOf({"VGL</a> 5.12"}));
   server.Redirect("/vgl.exe", "/pliki/vgl.exe");
   server.ServeBody("/pliki/vgl.exe", kInstaller);
-  Download();
+  const std::vector<std::string> log = Download();
   EXPECT_EQ(drives.ReadFile("C:\\Veks\\VGL-5-12.exe"), kInstaller.toStdString());
+  // The body of the redirect answer is not part of the file, nor of its hash.
+  EXPECT_EQ(log.at(6), L("SHA-256:   " + Sha(kInstaller)));
 }
 
 TEST_F(DownloadTest, RedirectLoopIsAFailure) {
