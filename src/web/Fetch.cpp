@@ -7,7 +7,7 @@
 #include "platform/Errors.h"
 #include "platform/Format.h"
 #include "selection/QtText.h"
-#include "web/BackgroundSha256.h"
+#include "web/Sha256.h"
 #include "web/FileName.h"
 
 using namespace platform::literals;
@@ -90,12 +90,13 @@ bool Fetch(selection::Context& x, const std::string& base, const std::string& re
 
   const std::string& store = x.c.StoreDir;
   const std::string target = store + "\\" + local;
-  // An installer is hashed as its bytes reach the file, beside the download rather than after it.
-  std::unique_ptr<BackgroundSha256> hash;
+  // An installer is hashed as its bytes reach the file rather than read again afterwards. A thread
+  // of its own for the hash measured no faster: with a local server both cores are busy anyway.
+  std::unique_ptr<Sha256> hash;
   WrittenFn written;
   if (kind == FetchKind::kInstaller) {
-    hash = std::make_unique<BackgroundSha256>();
-    written = [&hash](const QByteArray& piece) { hash->Add(piece); };
+    hash = std::make_unique<Sha256>();
+    written = [&hash](const QByteArray& piece) { hash->Add(piece.constData(), piece.size()); };
   }
   const std::string reason = Download(x, base + remote, target, store + "\\" + PartName(local), options, written);
   if (reason.empty()) {

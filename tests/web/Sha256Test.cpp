@@ -1,12 +1,9 @@
-// SHA-256 of a stream: the published test vectors, whatever the pieces the bytes arrive in, and
-// the same on the worker thread that hashes a download as it arrives.
+// SHA-256 of a stream: the published test vectors, whatever the pieces the bytes arrive in.
 #include <gtest/gtest.h>
 
-#include <QByteArray>
-#include <QCryptographicHash>
 #include <random>
+#include <string_view>
 
-#include "web/BackgroundSha256.h"
 #include "web/Sha256.h"
 
 namespace {
@@ -28,13 +25,13 @@ const Vector kVectors[] = {
 };
 
 // Cuts data into pieces of 0 to max bytes, as a network delivers them.
-std::vector<QByteArray> Pieces(const std::string& data, std::size_t max, unsigned seed) {
+std::vector<std::string_view> Pieces(const std::string& data, std::size_t max, unsigned seed) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<std::size_t> size(0, max);
-  std::vector<QByteArray> pieces;
+  std::vector<std::string_view> pieces;
   for (std::size_t at = 0; at < data.size();) {
     const std::size_t n = std::min(size(random), data.size() - at);
-    pieces.emplace_back(data.data() + at, static_cast<qsizetype>(n));
+    pieces.emplace_back(data.data() + at, n);
     at += n;
   }
   return pieces;
@@ -50,33 +47,11 @@ TEST_P(Sha256VectorTest, WholeAndInPieces) {
 
   for (std::size_t max : {1u, 63u, 65u, 70'000u}) {
     web::Sha256 cut;
-    for (const QByteArray& piece : Pieces(v.data, max, 7)) cut.Add(piece.constData(), piece.size());
+    for (std::string_view piece : Pieces(v.data, max, 7)) cut.Add(piece.data(), piece.size());
     EXPECT_EQ(cut.HexDigest(), v.hex) << "pieces up to " << max;
-
-    web::BackgroundSha256 background;
-    for (const QByteArray& piece : Pieces(v.data, max, 7)) background.Add(piece);
-    EXPECT_EQ(background.HexDigest(), v.hex) << "pieces up to " << max << " on the worker";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Published, Sha256VectorTest, ::testing::ValuesIn(kVectors));
-
-TEST(BackgroundSha256Test, MoreThanItQueuesAtOnce) {
-  // 20 MiB in 64 KiB pieces: the caller has to wait for the worker time and again.
-  std::mt19937 random(1);
-  QByteArray data(20 * 1024 * 1024, Qt::Uninitialized);
-  for (char& c : data) c = static_cast<char>(random());
-  web::BackgroundSha256 background;
-  for (qsizetype at = 0; at < data.size(); at += 64 * 1024) background.Add(data.mid(at, 64 * 1024));
-  EXPECT_EQ(background.HexDigest(), QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex().toStdString());
-}
-
-TEST(BackgroundSha256Test, DroppedBeforeTheEndStopsItsThread) {
-  // A failed download never asks for the hash; the worker must still end.
-  auto background = std::make_unique<web::BackgroundSha256>();
-  for (int i = 0; i < 100; ++i) background->Add(QByteArray(64 * 1024, 'x'));
-  background.reset();
-  web::BackgroundSha256 unused;
-}
 
 }  // namespace
