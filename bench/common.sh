@@ -7,8 +7,16 @@ bench_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${build:-$bench_root/build}" 2>/dev/null && pwd || echo "${build:-$bench_root/build}")"
 runs="${RUNS:-5}"
 
-# Builds the named targets when they are missing or out of date.
-bench_build() { cmake --build "$build" -j2 --target "$@" >/dev/null; }
+# Builds the named targets, optimised: a build folder without a build type (no optimisation) is set to
+# RelWithDebInfo first, as scripts/test sets it; Release is kept.
+bench_build() {
+  local type
+  type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
+  if [ "$type" != Release ] && [ "$type" != RelWithDebInfo ]; then
+    cmake -S "$bench_root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  fi
+  cmake --build "$build" -j2 --target "$@" >/dev/null
+}
 
 bench_need() {
   local tool

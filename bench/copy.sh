@@ -6,8 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-bench="$PWD/$build/bench/bench_copy"
-[ -x "$bench" ] || cmake --build "$build" --target bench_copy
+source bench/common.sh
+bench_build bench_copy
+bench="$build/bench/bench_copy"
 command -v hyperfine >/dev/null || { echo "hyperfine is needed (apt-get install hyperfine)" >&2; exit 1; }
 
 tmp=${TMPDIR:-/tmp}

@@ -6,7 +6,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="${1:-$here/../build}"
 tree="${2:-/tmp/vomar-walk-tree}"
-cmake --build "$build" --target bench_walk >/dev/null
+source "$here/common.sh"
+bench_build bench_walk
 "$here/make_tree.py" "$tree" >/dev/null
 export VOMAR_DRIVES="T=$tree"
 echo "folders: bench_walk $("$build/bench/bench_walk" T:), find $(find "$tree" -type d | wc -l) (find counts the root)"
