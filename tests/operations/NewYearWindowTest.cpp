@@ -7,10 +7,7 @@
 #include <QListWidget>
 #include <QString>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,7 +25,7 @@
 using namespace platform::literals;
 using platform::FsCall;
 using Lines = std::vector<std::string>;
-using Tree = std::map<std::string, std::string>;  // relative host path -> bytes, or "<dir>"
+using testsupport::Tree;
 
 namespace {
 
@@ -86,23 +83,7 @@ class NewYearOnWindow : public ::testing::Test {
   std::string Read(const std::string& win) const { return drives.ReadFile(Utf8(win)); }
   bool There(const std::string& win) const { return drives.PathExists(Utf8(win)); }
 
-  Tree Snapshot(const std::string& win) const {
-    Tree t;
-    const std::filesystem::path root = Host(win);
-    if (!std::filesystem::exists(root)) return t;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
-      const std::string rel = std::filesystem::relative(e.path(), root).string();
-      if (e.is_directory()) {
-        t[rel] = "<dir>";
-      } else {
-        std::ifstream in(e.path(), std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        t[rel] = s.str();
-      }
-    }
-    return t;
-  }
+  Tree Snapshot(const std::string& win) const { return drives.Snapshot(Utf8(win)); }
 
   // The modification time of a file, as a local date and time.
   void SetLocalTime(const std::string& win, const platform::LocalTime& t) const {

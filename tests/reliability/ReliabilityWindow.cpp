@@ -3,9 +3,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "main/ErrorReport.h"
 #include "platform/Cp1250.h"
@@ -54,23 +51,6 @@ bool ReliabilityWindow::ControlsBack() const {
          fin->Dsk->isEnabled() && fin->Pr->isEnabled() && fin->Fo->isEnabled();
 }
 
-Tree ReliabilityWindow::Snapshot(const std::string& win) const {
-  Tree t;
-  const std::filesystem::path root = drives.HostOf(win);
-  if (!std::filesystem::exists(root)) return t;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
-    const std::string rel = std::filesystem::relative(e.path(), root).string();
-    if (e.is_directory()) {
-      t[rel] = "<dir>";
-    } else {
-      std::ifstream in(e.path(), std::ios::binary);
-      std::ostringstream s;
-      s << in.rdbuf();
-      t[rel] = s.str();
-    }
-  }
-  return t;
-}
 
 std::string U8(const std::string& cp1250) { return platform::Cp1250ToUtf8(cp1250); }
 std::string W(const std::string& utf8) { return platform::Utf8ToCp1250(utf8); }

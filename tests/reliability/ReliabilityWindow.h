@@ -22,7 +22,7 @@ namespace reltest {
 
 using Lines = std::vector<std::string>;
 // Relative host path -> bytes, or "<dir>" for a folder.
-using Tree = std::map<std::string, std::string>;
+using testsupport::Tree;
 
 // Catches the texts of the general error report while it lives, so that no modal box waits.
 struct ReportCatcher {
@@ -54,7 +54,7 @@ class ReliabilityWindow : public ::testing::Test {
   std::string Read(const std::string& win) const { return drives.ReadFile(win); }
   bool There(const std::string& win) const { return drives.PathExists(win); }
   void MakeDirs(const std::string& win) const { drives.MakeDirs(win); }
-  Tree Snapshot(const std::string& win) const;
+  Tree Snapshot(const std::string& win) const { return drives.Snapshot(win); }
 
   testsupport::TempDrives drives{'C', 'D'};
   platform::PosixFileSystem posix{drives.Map()};

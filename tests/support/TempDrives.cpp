@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -100,6 +101,24 @@ std::string TempDrives::ReadFile(const std::string& winPathUtf8) const {
 bool TempDrives::PathExists(const std::string& winPathUtf8) const {
   struct stat st;
   return lstat(HostOf(winPathUtf8).c_str(), &st) == 0;
+}
+
+Tree TempDrives::Snapshot(const std::string& winPathUtf8) const {
+  Tree t;
+  const std::filesystem::path root = HostOf(winPathUtf8);
+  if (!std::filesystem::exists(root)) return t;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+    const std::string rel = std::filesystem::relative(e.path(), root).string();
+    if (e.is_directory()) {
+      t[rel] = "<dir>";
+    } else {
+      std::ifstream in(e.path(), std::ios::binary);
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      t[rel] = bytes.str();
+    }
+  }
+  return t;
 }
 
 }  // namespace testsupport

@@ -3,11 +3,15 @@
 // everything in it when the object goes.
 
 #include <initializer_list>
+#include <map>
 #include <string>
 
 #include "platform/DriveMap.h"
 
 namespace testsupport {
+
+// Everything under a folder: relative host path -> the file's bytes, or "<dir>" for a folder.
+using Tree = std::map<std::string, std::string>;
 
 class TempDrives {
  public:
@@ -30,6 +34,8 @@ class TempDrives {
   void WriteFile(const std::string& winPathUtf8, const std::string& bytes) const;
   std::string ReadFile(const std::string& winPathUtf8) const;
   bool PathExists(const std::string& winPathUtf8) const;
+  // Empty when the folder is not there.
+  Tree Snapshot(const std::string& winPathUtf8) const;
 
  private:
   std::string root_;
