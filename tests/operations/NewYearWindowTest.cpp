@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <QLineEdit>
-#include <QListWidget>
 #include <QString>
 #include <ctime>
 #include <map>
@@ -12,19 +10,14 @@
 #include <vector>
 
 #include "main/ErrorReport.h"
-#include "main/TFin.h"
+#include "operations/OperationWindow.h"
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
-#include "platform/FaultyFileSystem.h"
-#include "platform/PosixFileSystem.h"
-#include "platform/PosixShell.h"
 #include "selection/QtText.h"
-#include "support/FakeClock.h"
-#include "support/TempDrives.h"
 
 using namespace platform::literals;
 using platform::FsCall;
-using Lines = std::vector<std::string>;
+using optest::Lines;
 using testsupport::Tree;
 
 namespace {
@@ -38,15 +31,8 @@ constexpr const char* kNew = R"(D:\Vomar\VGL\dane24)";
 
 std::string Utf8(const std::string& cp1250) { return platform::Cp1250ToUtf8(cp1250); }
 
-class NewYearOnWindow : public ::testing::Test {
+class NewYearOnWindow : public optest::OperationWindow {
  protected:
-  testsupport::TempDrives drives{'C', 'D'};
-  platform::PosixFileSystem posix{drives.Map()};
-  platform::FaultyFileSystem fs{posix};
-  testsupport::FakeClock clock;
-  platform::PosixShell shell{fs};
-  TFin fin{fs, clock, shell};
-  int logBefore = 0;
   std::vector<QString> reports;
 
   void SetUp() override {
@@ -54,8 +40,6 @@ class NewYearOnWindow : public ::testing::Test {
     SetErrorReportHook([this](const QString& text) { reports.push_back(text); });
   }
   void TearDown() override { SetErrorReportHook({}); }
-
-  selection::Choices& c() { return fin.choices(); }
 
   // The choices of an installation on D:, then "wykonaj" in the new-year mode.
   void Choose(const std::string& prog, const std::string& mainCode, const std::string& dataDir) {
@@ -66,18 +50,6 @@ class NewYearOnWindow : public ::testing::Test {
     c().InstDir = kInst;
     c().DataDir = dataDir;
   }
-  void Go() {
-    logBefore = fin.Rap->count();
-    fin.GoClick();
-  }
-  // The log lines the run added, without the two leading spaces of each.
-  Lines Logged() const {
-    Lines out;
-    for (int i = logBefore; i < fin.Rap->count(); ++i) out.push_back(selection::FromQ(fin.Rap->item(i)->text()).substr(2));
-    return out;
-  }
-  std::string StatusText() const { return selection::FromQ(fin.Status->text()); }
-
   std::string Host(const std::string& win) const { return drives.HostOf(Utf8(win)); }
   void Write(const std::string& win, const std::string& bytes) const { drives.WriteFile(Utf8(win), bytes); }
   std::string Read(const std::string& win) const { return drives.ReadFile(Utf8(win)); }

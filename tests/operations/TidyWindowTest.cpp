@@ -1,27 +1,20 @@
 // The tidy of a VJC data folder on the real window, over the host file system behaving as Windows.
 #include <gtest/gtest.h>
 
-#include <QLineEdit>
-#include <QListWidget>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "main/TFin.h"
+#include "operations/OperationWindow.h"
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
-#include "platform/FaultyFileSystem.h"
-#include "platform/PosixFileSystem.h"
-#include "platform/PosixShell.h"
 #include "selection/QtText.h"
-#include "support/FakeClock.h"
-#include "support/TempDrives.h"
 
 using namespace platform::literals;
 using platform::FsCall;
-using Lines = std::vector<std::string>;
+using optest::Lines;
 using Names = std::set<std::string>;
 
 namespace {
@@ -29,15 +22,8 @@ namespace {
 constexpr const char* kInst = R"(D:\Vomar\VJC)";
 constexpr const char* kData = R"(D:\Vomar\VJC\dane)";
 
-class TidyOnWindow : public ::testing::Test {
+class TidyOnWindow : public optest::OperationWindow {
  protected:
-  testsupport::TempDrives drives{'C', 'D'};
-  platform::PosixFileSystem posix{drives.Map()};
-  platform::FaultyFileSystem fs{posix};
-  testsupport::FakeClock clock;
-  platform::PosixShell shell{fs};
-  TFin fin{fs, clock, shell};
-  int logBefore = 0;
 
   void SetUp() override { drives.MakeDirs(kData); }
 
@@ -49,17 +35,6 @@ class TidyOnWindow : public ::testing::Test {
     c.InstDir = kInst;
     c.DataDir = dataDir;
   }
-  void Go() {
-    logBefore = fin.Rap->count();
-    fin.GoClick();
-  }
-  Lines Logged() const {
-    Lines out;
-    for (int i = logBefore; i < fin.Rap->count(); ++i) out.push_back(selection::FromQ(fin.Rap->item(i)->text()).substr(2));
-    return out;
-  }
-  std::string StatusText() const { return selection::FromQ(fin.Status->text()); }
-
   void Touch(const std::string& win) const { drives.WriteFile(win, win); }
   // Names of the entries of a folder on the host; "/" marks a folder.
   Names In(const std::string& win) const {
