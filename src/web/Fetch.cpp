@@ -7,8 +7,8 @@
 #include "platform/Errors.h"
 #include "platform/Format.h"
 #include "selection/QtText.h"
-#include "web/Sha256.h"
 #include "web/FileName.h"
+#include "web/Sha256.h"
 
 using namespace platform::literals;
 
