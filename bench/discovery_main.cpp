@@ -11,11 +11,8 @@
 #include <string>
 
 #include "Headless.h"
+#include "ShownWindow.h"
 #include "main/TFin.h"
-#include "platform/Clock.h"
-#include "platform/DriveMap.h"
-#include "platform/PosixFileSystem.h"
-#include "platform/PosixShell.h"
 #include "selection/Catalogue.h"
 #include "selection/Discovery.h"
 #include "selection/QtText.h"
@@ -28,12 +25,8 @@ int main(int argc, char** argv) {
   }
   bench::Headless();
   QApplication app(argc, argv);
-  platform::PosixFileSystem fs(platform::DriveMap::FromEnvironment());
-  platform::SystemClock clock;
-  platform::PosixShell shell(fs);
-  TFin fin(fs, clock, shell);
-  fin.show();
-  QApplication::processEvents();
+  bench::ShownWindow shown;
+  TFin& fin = shown.fin;
   if (windowOnly) return 0;
 
   selection::Choices& c = fin.choices();

@@ -15,11 +15,10 @@
 #include <string>
 
 #include "Headless.h"
+#include "ShownWindow.h"
 #include "main/TFin.h"
-#include "platform/Clock.h"
 #include "platform/DriveMap.h"
 #include "platform/PosixFileSystem.h"
-#include "platform/PosixShell.h"
 #include "selection/QtText.h"
 #include "web/Fetch.h"
 #include "web/Transfer.h"
@@ -45,12 +44,8 @@ int TransferOnly(const char* url, const char* target) {
 }
 
 int WindowFetch(const char* base, const char* remote, const char* local, web::FetchKind kind) {
-  platform::PosixFileSystem fs(platform::DriveMap::FromEnvironment());
-  platform::SystemClock clock;
-  platform::PosixShell shell(fs);
-  TFin fin(fs, clock, shell);
-  fin.show();
-  QApplication::processEvents();
+  bench::ShownWindow shown;
+  TFin& fin = shown.fin;
   if (fin.choices().StoreDir.empty()) {
     std::fprintf(stderr, "no installer store on the drives of VOMAR_DRIVES\n");
     return 1;

@@ -11,12 +11,9 @@
 #include <vector>
 
 #include "Headless.h"
+#include "ShownWindow.h"
 #include "main/TFin.h"
-#include "platform/Clock.h"
 #include "platform/Cp1250.h"
-#include "platform/DriveMap.h"
-#include "platform/PosixFileSystem.h"
-#include "platform/PosixShell.h"
 
 using namespace platform::literals;
 
@@ -37,12 +34,8 @@ int main(int argc, char** argv) {
   }
   bench::Headless();
   QApplication app(argc, argv);
-  platform::PosixFileSystem fs(platform::DriveMap::FromEnvironment());
-  platform::SystemClock clock;
-  platform::PosixShell shell(fs);
-  TFin fin(fs, clock, shell);
-  fin.show();
-  QApplication::processEvents();
+  bench::ShownWindow shown;
+  TFin& fin = shown.fin;
 
   selection::Feedback& log = fin.ctx().log;
   log.LogHeading("kopiowanie", 1);

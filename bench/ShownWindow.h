@@ -1,0 +1,27 @@
+#pragma once
+// The tool's window over the drives of VOMAR_DRIVES, with the real clock and shell, shown and
+// painted once, as an operator's start leaves it. Needs the application object.
+
+#include <QApplication>
+
+#include "main/TFin.h"
+#include "platform/Clock.h"
+#include "platform/DriveMap.h"
+#include "platform/PosixFileSystem.h"
+#include "platform/PosixShell.h"
+
+namespace bench {
+
+struct ShownWindow {
+  platform::PosixFileSystem fs{platform::DriveMap::FromEnvironment()};
+  platform::SystemClock clock;
+  platform::PosixShell shell{fs};
+  TFin fin{fs, clock, shell};
+
+  ShownWindow() {
+    fin.show();
+    QApplication::processEvents();
+  }
+};
+
+}  // namespace bench
