@@ -24,9 +24,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The Qt libraries and everything else the program links come from dpkg-shlibdeps. The platform
-# plugins (xcb, wayland) are only recommended by libqt6gui6, and without one no window opens.
+# plugins (xcb, wayland) are only recommended by libqt6gui6, and without one no window opens. The
+# DOS programs' installers run in DOSBox.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, dosbox")
 include(CPack)
 
 # Builds the package and checks what it holds and how it installs.

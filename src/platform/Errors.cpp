@@ -35,6 +35,7 @@ std::string ErrorText(int code) {
     case kAlreadyExists: return "nie można utworzyć pliku, który już istnieje"_w;
     case kBadExeFormat: return "to nie jest prawidłowa aplikacja"_w;
     case kFilenameExcedRange: return "nazwa pliku lub rozszerzenie jest za długie"_w;
+    case kExeMachineTypeMismatch: return "brak programu dosbox do uruchomienia programu DOS"_w;
     case kDirectory: return "nieprawidłowa nazwa katalogu"_w;
     default: return "błąd systemu "_w + std::to_string(code);
   }

@@ -32,6 +32,7 @@ enum WinError : int {
   kBadExeFormat = 193,
   kAlreadyExists = 183,
   kFilenameExcedRange = 206,
+  kExeMachineTypeMismatch = 216,
   kDirectory = 267,
   kReadFault = 30,
   kWriteFault = 29,

@@ -54,8 +54,13 @@ class FinishingShell : public platform::Shell {
     }
     return err;
   }
+  void EndStarted() override {
+    ++ended;
+    inner_.EndStarted();
+  }
 
   int opened = 0;
+  int ended = 0;
   bool finished = false;
   std::string openedFile, openedWorkDir;
 

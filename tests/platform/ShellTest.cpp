@@ -73,7 +73,11 @@ TEST_F(ShellTest, NonProgramsAreNotStarted) {
 }
 
 TEST_F(ShellTest, WindowsProgramNeedsWine) {
-  drives_.WriteFile("C:\\win.exe", std::string("MZ\x90\0\3\0\0\0", 8));
+  // A DOS stub whose header offset at 0x3C leads to "PE\0\0".
+  std::string pe(0x90, '\0');
+  pe[0] = 'M', pe[1] = 'Z', pe[0x3C] = '\x80';
+  pe.replace(0x80, 4, std::string("PE\0\0", 4));
+  drives_.WriteFile("C:\\win.exe", pe);
   std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
   setenv("PATH", (drives_.Root() + "/no-wine-here").c_str(), 1);
   EXPECT_EQ(shell_.Open("C:\\win.exe", "C:\\"), kBadExeFormat);

@@ -1,0 +1,55 @@
+#pragma once
+// The DOS machine that runs DOS programs: DOSBox (VOMAR_DOSBOX may name another program that takes
+// the same settings file). Each run gets a run folder of its own with the settings file that the
+// tool writes (the user's own DOSBox settings are neither read nor touched) and one link for each
+// folder that the machine mounts, so that no host path ever has to be quoted inside the machine.
+//
+// Every mapped drive letter C to Y is mounted at its own letter (Z is the machine's own drive), so a
+// path the tool speaks of is the same path inside. DOS sees only 8.3 names: a working folder whose
+// path has another name in it is mounted by itself at a free letter, and a program whose name is no
+// 8.3 name is started through a link with one.
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+namespace platform {
+
+// A name DOS can be handed as it stands: at most 8 characters, a dot and at most 3 more, of letters,
+// digits and the punctuation that neither DOS nor the machine's shell reads as anything else.
+bool IsDosName(const std::string& name);
+
+// What one run mounts and types, before anything is written.
+struct DosPlan {
+  std::vector<std::pair<char, std::string>> mounts;  // letter, host folder
+  std::string alias;      // when not empty: the link name, in folder "p" of the run folder, ...
+  std::string aliasHost;  // ... that leads to this host file
+  std::vector<std::string> commands;  // the autoexec lines after the mounts
+};
+
+// Plans the run of the program file (a Windows path and its host path) in the working folder
+// (Windows path and host path). root(letter) answers the host root of a mapped letter, or "".
+DosPlan PlanDosRun(const std::string& file, const std::string& hostFile, const std::string& workDir,
+                   const std::string& hostWorkDir, const std::function<std::string(char)>& root);
+
+// A run folder made and filled for one run; the paths are what is removed after it.
+struct DosRun {
+  std::string folder;
+  std::vector<std::string> files;  // links and the settings file, removed before the folders
+  std::vector<std::string> folders;  // removed last, innermost first
+  std::vector<std::string> argv;
+  std::vector<std::string> env;  // additions to the environment ("NAME=value")
+};
+
+// Finds the DOS machine and prepares a run of file in workDir. 0, or a Windows error number:
+// 216 when no DOS machine is installed.
+int PrepareDosRun(FileSystem& fs, const std::string& file, const std::string& hostFile,
+                  const std::string& workDir, const std::string& hostWorkDir, DosRun& run);
+
+// The settings file of a run: fast cycles, no sound, the mounts and the commands, then exit.
+std::string DosSettings(const DosPlan& plan, const std::string& runFolder);
+
+}  // namespace platform

@@ -1,0 +1,72 @@
+#include "platform/ProgramKind.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/Errors.h"
+#include "platform/HostErrors.h"
+
+namespace platform {
+
+namespace {
+
+bool EndsWithCom(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string tail = path.substr(path.size() - 4);
+  for (char& ch : tail) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
+  return tail == ".com";
+}
+
+// Windows programs carry a second header after the DOS stub; a DOS program's offset at 0x3C is
+// whatever its code or data holds there, so the signature it leads to decides.
+bool HasNewHeader(int fd, const std::string& head) {
+  if (head.size() < 0x40) return false;
+  uint32_t offset = 0;
+  std::memcpy(&offset, head.data() + 0x3C, 4);  // little-endian on every host we build for
+  char sig[4];
+  ssize_t n;
+  do {
+    n = pread(fd, sig, sizeof sig, static_cast<off_t>(offset));
+  } while (n < 0 && errno == EINTR);
+  if (n < 2) return false;
+  if (n == 4 && std::memcmp(sig, "PE\0\0", 4) == 0) return true;
+  return std::memcmp(sig, "NE", 2) == 0 || std::memcmp(sig, "LE", 2) == 0 || std::memcmp(sig, "LX", 2) == 0;
+}
+
+}  // namespace
+
+int KindOfProgram(const std::string& hostPath, ProgramKind& kind, std::string& head) {
+  kind = ProgramKind::kNone;
+  int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return WinErrorOfErrno(errno);
+  char buf[512];
+  ssize_t n;
+  do {
+    n = read(fd, buf, sizeof buf);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    int e = errno;
+    close(fd);
+    return WinErrorOfErrno(e);
+  }
+  head.assign(buf, static_cast<std::size_t>(n));
+  struct stat st;
+  const bool executable = fstat(fd, &st) == 0 && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH));
+  if (head.size() >= 2 && head[0] == 'M' && head[1] == 'Z')
+    kind = HasNewHeader(fd, head) ? ProgramKind::kWindows : ProgramKind::kDos;
+  else if (head.size() >= 2 && head[0] == '#' && head[1] == '!')
+    kind = ProgramKind::kScript;
+  else if (!head.empty() && EndsWithCom(hostPath) && head.compare(0, 4, "\x7f" "ELF") != 0)
+    kind = ProgramKind::kDos;  // also with an execute bit, as every file on a FAT disk has
+  else if (executable)
+    kind = ProgramKind::kHost;
+  close(fd);
+  return kOk;
+}
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+// What kind of program a host file is, as the shell's "open" must tell them apart: a Windows
+// program goes to wine, a DOS program to the DOS machine, a script to its interpreter.
+
+#include <string>
+
+namespace platform {
+
+enum class ProgramKind {
+  kNone,     // nothing that can be started
+  kWindows,  // "MZ" whose header offset at 0x3C leads to "PE\0\0", "NE", "LE" or "LX"
+  kDos,      // any other "MZ" file, or a file whose name ends in ".com" (DOS .COM files have no header)
+  kScript,   // begins with "#!"
+  kHost,     // a host program: the execute bit is set
+};
+
+// Reads the start of the host file (and the new header that its MZ header points at). Answers a
+// Windows error number when the file cannot be read; head receives the first bytes read.
+int KindOfProgram(const std::string& hostPath, ProgramKind& kind, std::string& head);
+
+}  // namespace platform
