@@ -26,6 +26,22 @@ bool NamesAStoreFile(const std::string& installer) {
 
 bool IsWindowsProgram(const std::string& prog) { return prog.size() >= 3 && prog[2] >= 'a' && prog[2] <= 'z'; }
 
+// The unpack folder is cleared before the installer runs and after the program has moved out: an
+// installation inside it (a half-unpacked program found by discovery) would be emptied and then
+// reported as installed.
+bool InsideUnpackFolder(const std::string& instDir, const std::string& unpackDir) {
+  if (instDir.size() < unpackDir.size()) return false;
+  if (!platform::SameNameNoCase(instDir.substr(0, unpackDir.size()), unpackDir)) return false;
+  return instDir.size() == unpackDir.size() || instDir[unpackDir.size()] == '\\';
+}
+
+void Failed(selection::Context& x) {
+  x.log.Log("INSTALACJA ZAKOŃCZYŁA SIĘ NIEPOWODZENIEM"_w);
+  fileops::XferFile(x.fs, x.log, fileops::kDelete, x.c.PifName, "");
+  x.log.SetControlsEnabled(true);
+  x.log.Status(" nie zainstalowany "_w + x.c.InstDir);
+}
+
 // A Windows program's installer is its executable: copied in under the program's code.
 void InstallWindowsProgram(selection::Context& x, const std::string& installerPath) {
   const std::string folder = x.c.InstDir + "\\";
@@ -48,6 +64,10 @@ void InstallDosProgram(selection::Context& x, const std::string& installerPath) 
   const std::string marker = unpackedProgram + "\\Helpy\\z.z";
   const std::string programDir = x.c.InstDir + "\\" + x.c.Marker;
 
+  if (InsideUnpackFolder(x.c.InstDir, unpackDir)) {
+    x.log.LogAlert("folder instalacji leży w folderze rozpakowania instalatora   "_w + x.c.InstDir);
+    return;
+  }
   if (!WritePif(x.fs, x.c, x.c.Installer, installerPath)) {
     x.log.LogAlert("nazwa lub ścieżka instalatora nie mieści się w pliku PIF   "_w + installerPath);
     return;
@@ -82,17 +102,24 @@ void InstallDosProgram(selection::Context& x, const std::string& installerPath) 
   x.log.Pump();
 
   if (!unpacked) {
-    // The earlier installation stays as it is; a half-unpacked folder is cleared by the next attempt.
+    // The earlier installation stays as it is; a half-unpacked folder is cleared by the next
+    // attempt. The installer is ended first, so that nothing of it lands after the failure is told.
+    x.shell.EndStarted();
     x.log.LogAlert("instalator nie rozpakował programu w ciągu "_w + std::to_string(kWaitPasses) + " s");
-    x.log.Log("INSTALACJA ZAKOŃCZYŁA SIĘ NIEPOWODZENIEM"_w);
-    fileops::XferFile(x.fs, x.log, fileops::kDelete, x.c.PifName, "");
-    x.log.SetControlsEnabled(true);
-    x.log.Status(" nie zainstalowany "_w + x.c.InstDir);
+    Failed(x);
     return;
   }
 
   const std::string setAside = fileops::MoveAside(x.fs, x.log, programDir);
-  if (!setAside.empty()) x.log.Log("poprzednia wersja przeniesiona do   "_w + setAside);
+  if (!setAside.empty()) {
+    x.log.Log("poprzednia wersja przeniesiona do   "_w + setAside);
+  } else if (fileops::Exists(x.fs, programDir)) {
+    // Moving the new program into the old one would mix two versions; the unpacked program stays
+    // in the store for the next attempt.
+    x.log.LogAlert("nie mogę odsunąć poprzedniej wersji   "_w + programDir);
+    Failed(x);
+    return;
+  }
   if (fileops::CopyTree(x.fs, x.log, fileops::kMove, unpackedProgram, programDir))
     x.log.Log("instalacja zakończona sukcesem"_w);
   else

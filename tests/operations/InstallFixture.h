@@ -1,8 +1,9 @@
 #pragma once
 // The real window over temporary drives C (the installer store C:\Veks) and D (installations),
-// with a clock whose waits are instant and stand-in installers: small shell scripts saved under
-// installer names that unpack a program tree into the working folder, as the self-extracting
-// installers of the DOS programs do.
+// with a clock whose waits are instant and stand-in installers that unpack a program tree into the
+// working folder, as the self-extracting installers of the DOS programs do: the real DOS
+// self-extractor run in DOSBox, or for fault cases a small shell script saved under the installer's
+// name.
 
 #include <QListWidget>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -27,6 +29,7 @@
 #include "selection/Catalogue.h"
 #include "selection/QtText.h"
 #include "selection/RadioGroup.h"
+#include "support/DosInstaller.h"
 #include "support/FakeClock.h"
 #include "support/TempDrives.h"
 
@@ -34,12 +37,12 @@ namespace installtest {
 
 using namespace platform::literals;
 
-// Starts programs for real, and then waits (bounded) until a stand-in installer reports that it
-// has finished, so that what the operation finds after its instant waits does not depend on timing.
+// Starts programs for real, and then waits (bounded) until the stand-in installer has ended, or
+// until finishedWhen says so, so that what the operation finds after its instant waits does not
+// depend on timing.
 class FinishingShell : public platform::Shell {
  public:
-  FinishingShell(platform::Shell& inner, std::string finishedFlag)
-      : inner_(inner), finishedFlag_(std::move(finishedFlag)) {}
+  explicit FinishingShell(platform::PosixShell& inner) : inner_(inner) {}
 
   int Open(const std::string& file, const std::string& workDir) override {
     ++opened;
@@ -47,10 +50,10 @@ class FinishingShell : public platform::Shell {
     openedWorkDir = workDir;
     const int err = inner_.Open(file, workDir);
     if (err == 0) {
-      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-      while (!std::filesystem::exists(finishedFlag_) && std::chrono::steady_clock::now() < give_up)
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      auto done = [this] { return finishedWhen ? finishedWhen() : !inner_.Running(); };
+      while (!(finished = done()) && std::chrono::steady_clock::now() < give_up)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      finished = std::filesystem::remove(finishedFlag_);
     }
     return err;
   }
@@ -63,10 +66,10 @@ class FinishingShell : public platform::Shell {
   int ended = 0;
   bool finished = false;
   std::string openedFile, openedWorkDir;
+  std::function<bool()> finishedWhen;
 
  private:
-  platform::Shell& inner_;
-  std::string finishedFlag_;
+  platform::PosixShell& inner_;
 };
 
 // What a stand-in installer unpacks, and whether it writes the marker file that says it is done.
@@ -74,7 +77,8 @@ struct Unpacks {
   std::string prog;  // names the unpack folder
   std::string stem;  // the marker folder is "!" + stem + "!", the batch file stem + ".bat"
   std::string version = "1-20";
-  bool marker = true;
+  bool marker = true;  // false: the script ends without it, the DOS installer runs on and never writes it
+  bool dos = false;    // the real DOS self-extractor instead of a script (DOS programs only)
 };
 
 class InstallOnWindow : public ::testing::Test {
@@ -94,14 +98,16 @@ class InstallOnWindow : public ::testing::Test {
     s += "printf 'wzor' > " + program + "/Wzory/wzor.txt\n";
     s += "printf '@echo off\\r\\n' > " + dir + "/" + u.stem + ".bat\n";
     if (u.marker) s += "printf '' > " + program + "/Helpy/z.z\n";
-    s += ": > '" + FinishedFlag() + "'\n";
     return s;
   }
 
   // Saves a stand-in installer in the store; answers its file name.
   std::string PutInstaller(const Unpacks& u) {
     const std::string name = u.prog + "-" + u.version + ".exe";
-    PutFile("C:\\Veks\\" + name, InstallerScript(u));
+    if (u.dos)
+      drives.WriteFile("C:\\Veks\\" + name, testsupport::DosInstallerBytes({u.prog, u.stem, u.version, u.marker}));
+    else
+      PutFile("C:\\Veks\\" + name, InstallerScript(u));
     return name;
   }
 
@@ -110,8 +116,6 @@ class InstallOnWindow : public ::testing::Test {
     std::filesystem::permissions(drives.HostOf(winPath), std::filesystem::perms::owner_exec,
                                  std::filesystem::perm_options::add);
   }
-
-  std::string FinishedFlag() const { return drives.Root() + "/installer-finished"; }
 
   void OpenWindow() {
     fin = std::make_unique<TFin>(fs, clock, shell);
@@ -168,7 +172,7 @@ class InstallOnWindow : public ::testing::Test {
   platform::FaultyFileSystem fs{posix};
   testsupport::FakeClock clock;
   platform::PosixShell posixShell{posix};
-  FinishingShell shell{posixShell, FinishedFlag()};
+  FinishingShell shell{posixShell};
   std::unique_ptr<TFin> fin;
   std::vector<std::string> errorReports;
 };

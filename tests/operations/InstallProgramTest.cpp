@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,6 +31,15 @@ void ExpectInOrder(const std::vector<std::string>& log, const std::vector<std::s
     }
     at = found + 1;
   }
+}
+
+// The log is exactly these lines: nothing missing, nothing added.
+void ExpectLog(const std::vector<std::string>& log, const std::vector<std::string>& wanted) {
+  if (log == wanted) return;
+  std::string shown, want;
+  for (const auto& l : log) shown += "[" + platform::Cp1250ToUtf8(l) + "]\n";
+  for (const auto& l : wanted) want += "[" + platform::Cp1250ToUtf8(l) + "]\n";
+  ADD_FAILURE() << "log:\n" << shown << "wanted:\n" << want;
 }
 
 bool HasLineStarting(const std::vector<std::string>& log, const std::string& begin) {
@@ -62,14 +73,17 @@ class InstallEveryProgram : public InstallOnWindow, public ::testing::WithParamI
 TEST_P(InstallEveryProgram, TakesItsRoadAndLeavesTheStoreClean) {
   const Road& r = GetParam();
   const std::string code = r.code, folder = r.folder, marker = "!" + std::string(r.stem) + "!";
-  const std::string installer = PutInstaller({code, r.stem});
+  const std::string installer = PutInstaller({code, r.stem, "1-20", true, /*dos=*/!r.windows});
   const std::string installerBytes = drives.ReadFile("C:\\Veks\\" + installer);
   OpenWindow();
   Install(code, installer, folder);
 
   const std::vector<std::string> log = InstallLog();
-  ExpectInOrder(log, {"  @@@   Instaluję   "_w + installer + "   w   " + folder + "   @@@", kSuccess});
-  EXPECT_FALSE(HasLineStarting(log, kFailure));
+  const std::string heading = "  @@@   Instaluję   "_w + installer + "   w   " + folder + "   @@@";
+  if (r.windows)
+    ExpectLog(log, {heading, "  stworzyłem folder   D:\\Vomar"_w, "  stworzyłem folder   "_w + folder, kSuccess});
+  else
+    ExpectLog(log, {heading, "  rozpakowanie trwało 1 s"_w, kSuccess});
   EXPECT_EQ(drives.ReadFile("C:\\Veks\\" + installer), installerBytes) << "the installer stays in the store";
   EXPECT_FALSE(drives.PathExists("C:\\Veks\\" + code + "-1-20.pif"));
   EXPECT_FALSE(fin->choices().Busy);
@@ -83,15 +97,14 @@ TEST_P(InstallEveryProgram, TakesItsRoadAndLeavesTheStoreClean) {
     EXPECT_FALSE(drives.PathExists(folder + "\\" + marker));
   } else {
     EXPECT_EQ(shell.opened, 1);
-    EXPECT_TRUE(shell.finished);
+    EXPECT_TRUE(shell.finished) << "the DOS machine ran the installer to its end";
     EXPECT_EQ(shell.openedFile, "C:\\Veks\\" + installer);
     EXPECT_EQ(shell.openedWorkDir, "C:\\Veks");
-    ExpectInOrder(log, {"  rozpakowanie trwało 1 s"_w, kSuccess});
-    EXPECT_FALSE(HasLineStarting(log, "  poprzednia wersja"_w)) << "there was nothing to set aside";
-    EXPECT_EQ(drives.ReadFile(folder + "\\" + marker + "\\program.dat"), code + " 1-20");
-    EXPECT_EQ(drives.ReadFile(folder + "\\" + marker + "\\Wzory\\wzor.txt"), "wzor");
-    EXPECT_TRUE(drives.PathExists(folder + "\\" + marker + "\\Helpy\\z.z"));
-    EXPECT_EQ(drives.ReadFile(folder + "\\" + r.stem + ".bat"), "@echo off\r\n");
+    // What the DOS installer unpacked, under the upper-case names DOS gives.
+    EXPECT_EQ(drives.ReadFile(folder + "\\" + marker + "\\WERSJA.TXT"), code + " 1-20\r\n");
+    EXPECT_EQ(drives.ReadFile(folder + "\\" + marker + "\\HELPY\\POMOC.TXT"), "pomoc programu " + code + "\r\n");
+    EXPECT_TRUE(drives.PathExists(folder + "\\" + marker + "\\HELPY\\Z.Z"));
+    EXPECT_EQ(drives.ReadFile(folder + "\\" + r.stem + ".bat"), "@echo off\r\ncd " + marker + "\r\n");
     EXPECT_FALSE(drives.PathExists("C:\\Veks\\" + code)) << "the unpack folder is cleared";
     EXPECT_FALSE(drives.PathExists(folder + "\\" + code + ".exe"));
     EXPECT_EQ(StatusText(), " zainstalowany " + folder);
@@ -152,18 +165,23 @@ TEST_F(InstallOnWindow, InstallerFinishingInTheFifthPassIsWaitedFor) {
   EXPECT_TRUE(drives.PathExists("D:\\Vomar\\VJC\\!JC!\\Helpy\\z.z"));
 }
 
-TEST_F(InstallOnWindow, InstallerThatNeverFinishesLeavesTheInstallationAlone) {
+TEST_F(InstallOnWindow, InstallerThatNeverFinishesLeavesTheInstallationAloneAndIsEnded) {
   drives.WriteFile("D:\\Vomar\\VJC\\!JC!\\program.dat", "VJC 1-07");
   drives.WriteFile("D:\\Vomar\\VJC\\JC.bat", "stary");
-  const std::string installer = PutInstaller({"VJC", "JC", "1-20", /*marker=*/false});
+  // A real DOS installer that unpacks all but the marker and then runs on, to write LATE.TXT
+  // about three seconds later; the waits are instant once it has unpacked.
+  const std::string installer = PutInstaller({"VJC", "JC", "1-20", /*marker=*/false, /*dos=*/true});
+  shell.finishedWhen = [this] { return drives.PathExists("C:\\Veks\\VJC\\JC.BAT"); };
   OpenWindow();
   Install("VJC", installer, "D:\\Vomar\\VJC");
 
-  const std::vector<std::string> log = InstallLog();
-  ExpectInOrder(log, {"  rozpakowanie trwało 30 s"_w, "  >>> instalator nie rozpakował programu w ciągu 30 s <<<"_w,
-                      kFailure});
-  EXPECT_FALSE(HasLineStarting(log, kSuccess));
-  EXPECT_FALSE(HasLineStarting(log, "  poprzednia wersja"_w));
+  ExpectLog(InstallLog(), {"  @@@   Instaluję   VJC-1-20.exe   w   D:\\Vomar\\VJC   @@@"_w,
+                           "  rozpakowanie trwało 30 s"_w, "  ",
+                           "  >>> instalator nie rozpakował programu w ciągu 30 s <<<"_w, "  ", kFailure});
+  EXPECT_EQ(shell.ended, 1) << "the DOS machine is ended when the wait gives up";
+  EXPECT_FALSE(posixShell.Running());
+  std::this_thread::sleep_for(std::chrono::seconds(5));
+  EXPECT_FALSE(drives.PathExists("C:\\Veks\\LATE.TXT")) << "nothing writes into the store after the failure";
   EXPECT_EQ(clock.sleeps, 30u);
   EXPECT_EQ(drives.ReadFile("D:\\Vomar\\VJC\\!JC!\\program.dat"), "VJC 1-07");
   EXPECT_EQ(drives.ReadFile("D:\\Vomar\\VJC\\JC.bat"), "stary");
@@ -173,11 +191,14 @@ TEST_F(InstallOnWindow, InstallerThatNeverFinishesLeavesTheInstallationAlone) {
   EXPECT_FALSE(fin->choices().Busy);
 
   // The next attempt, with an installer that works, clears the half-unpacked folder first.
-  PutInstaller({"VJC", "JC"});
+  ASSERT_TRUE(drives.PathExists("C:\\Veks\\VJC\\JC.BAT"));
+  PutInstaller({"VJC", "JC", "1-20", true, /*dos=*/true});
+  shell.finishedWhen = nullptr;
   Execute();
-  ExpectInOrder(InstallLog(), {"  rozpakowanie trwało 1 s"_w, "  poprzednia wersja przeniesiona do   D:\\Vomar\\VJC\\!JC!-aa"_w,
-                               kSuccess});
-  EXPECT_EQ(drives.ReadFile("D:\\Vomar\\VJC\\!JC!\\program.dat"), "VJC 1-20");
+  ExpectLog(InstallLog(), {"  @@@   Instaluję   VJC-1-20.exe   w   D:\\Vomar\\VJC   @@@"_w, "  rozpakowanie trwało 1 s"_w,
+                           "  poprzednia wersja przeniesiona do   D:\\Vomar\\VJC\\!JC!-aa"_w, kSuccess});
+  EXPECT_EQ(drives.ReadFile("D:\\Vomar\\VJC\\!JC!\\WERSJA.TXT"), "VJC 1-20\r\n");
+  EXPECT_EQ(drives.ReadFile("D:\\Vomar\\VJC\\JC.bat"), "@echo off\r\ncd !JC!\r\n");
   EXPECT_FALSE(drives.PathExists("C:\\Veks\\VJC"));
 }
 
@@ -284,6 +305,44 @@ TEST_F(InstallOnWindow, FailureToWriteThePifEndsTheOperationWithTheErrorReport) 
   EXPECT_EQ(fin->choices().PifName, "C:\\Veks\\VJC-1-20.pif");
 }
 
+TEST_F(InstallOnWindow, TreeMoveThatAnswersFalseStillRunsTheLaterSteps) {
+  // The unpacked program folder cannot be removed once emptied: the move answers false, no error.
+  const std::string installer = PutInstaller({"VJC", "JC", "1-20", true, /*dos=*/true});
+  fs.Fail(platform::FsCall::RemoveDir, "C:\\Veks\\VJC\\!JC!", platform::kAccessDenied);
+  OpenWindow();
+  Install("VJC", installer, "D:\\Vomar\\VJC");
+
+  ExpectLog(InstallLog(), {"  @@@   Instaluję   VJC-1-20.exe   w   D:\\Vomar\\VJC   @@@"_w, "  rozpakowanie trwało 1 s"_w,
+                           kFailure});
+  // The batch file, the PIF deletion and the clean-up still ran.
+  EXPECT_EQ(drives.ReadFile("D:\\Vomar\\VJC\\JC.bat"), "@echo off\r\ncd !JC!\r\n");
+  EXPECT_FALSE(drives.PathExists("C:\\Veks\\VJC-1-20.pif"));
+  EXPECT_FALSE(drives.PathExists("C:\\Veks\\VJC\\JC.BAT"));
+  EXPECT_TRUE(drives.PathExists("D:\\Vomar\\VJC\\!JC!\\HELPY\\Z.Z"));
+  EXPECT_EQ(StatusText(), " zainstalowany D:\\Vomar\\VJC");
+  EXPECT_TRUE(errorReports.empty());
+}
+
+TEST_F(InstallOnWindow, EarlierProgramThatCannotBeSetAsideIsNotMixedWithTheNewOne) {
+  drives.WriteFile("D:\\Vomar\\VJC\\!JC!\\program.dat", "VJC 1-07");
+  // Every set-aside name is taken.
+  for (char a = 'a'; a <= 'z'; ++a)
+    for (char b = 'a'; b <= 'z'; ++b) drives.MakeDirs(std::string("D:\\Vomar\\VJC\\!JC!-") + a + b);
+  const std::string installer = PutInstaller({"VJC", "JC"});
+  OpenWindow();
+  Install("VJC", installer, "D:\\Vomar\\VJC");
+
+  ExpectLog(InstallLog(), {"  @@@   Instaluję   VJC-1-20.exe   w   D:\\Vomar\\VJC   @@@"_w, "  rozpakowanie trwało 1 s"_w, "  ",
+                           "  >>> nie mogę odsunąć poprzedniej wersji   D:\\Vomar\\VJC\\!JC! <<<"_w, "  ", kFailure});
+  EXPECT_EQ(drives.Snapshot("D:\\Vomar\\VJC\\!JC!"), (testsupport::Tree{{"program.dat", "VJC 1-07"}}));
+  EXPECT_FALSE(drives.PathExists("D:\\Vomar\\VJC\\JC.bat"));
+  // The unpacked program waits in the store for the next attempt; the PIF file is gone.
+  EXPECT_EQ(drives.ReadFile("C:\\Veks\\VJC\\!JC!\\program.dat"), "VJC 1-20");
+  EXPECT_FALSE(drives.PathExists("C:\\Veks\\VJC-1-20.pif"));
+  EXPECT_EQ(StatusText(), " nie zainstalowany D:\\Vomar\\VJC");
+  EXPECT_FALSE(fin->choices().Busy);
+}
+
 // ---- refusals before anything is done ----
 
 TEST_F(InstallOnWindow, MissingInstallerOrFolderOnlyPrompts) {
@@ -300,6 +359,47 @@ TEST_F(InstallOnWindow, MissingInstallerOrFolderOnlyPrompts) {
   EXPECT_TRUE(InstallLog().empty());
   EXPECT_EQ(shell.opened, 0);
   EXPECT_FALSE(fin->choices().Busy);
+}
+
+class FolderInTheUnpackFolder : public InstallOnWindow, public ::testing::WithParamInterface<const char*> {};
+
+// A half-unpacked program in the store is found by discovery like an installation; installing
+// into it would clear it and then report an empty installation as a success.
+TEST_P(FolderInTheUnpackFolder, IsRefusedBeforeAnythingIsDone) {
+  drives.WriteFile("C:\\Veks\\VJC\\!JC!\\program.dat", "po przerwanej próbie");
+  const std::string installer = PutInstaller({"VJC", "JC"});
+  const std::string folder = GetParam();
+  OpenWindow();
+  ChooseProgram("VJC");
+  ChooseDisk('C');
+  fin->Fol->addItem(selection::ToQ(" " + folder));
+  ChooseLine(fin->Fol, folder);
+  ChooseLine(fin->Prx, installer);
+  ASSERT_EQ(fin->choices().InstDir, folder);
+  Execute();
+
+  ExpectLog(InstallLog(), {"  @@@   Instaluję   VJC-1-20.exe   w   "_w + folder + "   @@@", "  ",
+                           "  >>> folder instalacji leży w folderze rozpakowania instalatora   "_w + folder + " <<<", "  "});
+  EXPECT_EQ(shell.opened, 0);
+  EXPECT_FALSE(drives.PathExists("C:\\Veks\\VJC-1-20.pif"));
+  EXPECT_EQ(drives.ReadFile("C:\\Veks\\VJC\\!JC!\\program.dat"), "po przerwanej próbie");
+  EXPECT_FALSE(fin->choices().Busy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, FolderInTheUnpackFolder,
+                         ::testing::Values("C:\\Veks\\VJC", "C:\\Veks\\VJC\\Stary", "C:\\VEKS\\vjc"));
+
+TEST_F(InstallOnWindow, FolderBesideTheUnpackFolderIsNotRefused) {
+  const std::string installer = PutInstaller({"VJC", "JC"});
+  OpenWindow();
+  ChooseProgram("VJC");
+  ChooseDisk('C');
+  fin->Fol->addItem(selection::ToQ(" C:\\Veks\\VJC2"));
+  ChooseLine(fin->Fol, "C:\\Veks\\VJC2");
+  ChooseLine(fin->Prx, installer);
+  Execute();
+  ExpectInOrder(InstallLog(), {"  rozpakowanie trwało 1 s"_w, kSuccess});
+  EXPECT_TRUE(drives.PathExists("C:\\Veks\\VJC2\\!JC!\\Helpy\\z.z"));
 }
 
 class ClimbingInstallerName : public InstallOnWindow, public ::testing::WithParamInterface<const char*> {};
