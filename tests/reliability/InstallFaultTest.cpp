@@ -82,7 +82,7 @@ TEST_F(InstallFaults, LockedFileWhileTheUnpackedProgramIsMovedIn) {
 TEST_F(InstallFaults, LockedFileWhenTheUnpackFolderIsCleared) {
   const installtest::Unpacks u{"VJC", "JC"};
   std::string script = InstallerScript(u);
-  script.insert(script.rfind(": > "), "printf 'x' > 'VJC/czytaj.txt'\n");
+  script += "printf 'x' > 'VJC/czytaj.txt'\n";
   PutFile("C:\\Veks\\VJC-1-20.exe", script);
   fs.Fail(FsCall::Erase, "C:\\Veks\\VJC\\czytaj.txt", platform::kSharingViolation);
   OpenWindow();
