@@ -1,7 +1,8 @@
 // The rewrite of an installation's folder list for a new year, the way the new-year operation
 // does it: the list file read by the text rules, each line rewritten, the lines written back. The
 // old lines all stay, in their order; only twins naming the new folder (and VGL's "8," entries)
-// come in between, and the written file reads back as the same lines.
+// come in between, the written file reads back as the same lines, and the rewritten list is
+// known as one.
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -54,6 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
   }
   FUZZ_CHECK(o == out.size());
+
+  // A run that finds the rewritten list takes it for done, and never adds a line twice.
+  const bool named = out.size() > lines.size();
+  FUZZ_CHECK(operations::YearConfigRewrite(dataDir, newName, vgl).HoldsNewYear(out) == named);
 
   // A name the operation lets through writes a file that reads back line for line.
   if (!operations::IsFolderName(newName)) return 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fileops/FileOps.h"
+#include "operations/UnfinishedMark.h"
 #include "operations/YearConfig.h"
 #include "operations/YearName.h"
 #include "platform/Cp1250.h"
@@ -149,6 +150,33 @@ bool SwapLists(Context& x, const std::string& listPath, const std::string& bakPa
   return false;
 }
 
+// A run stopped between the two renames of the swap leaves the new list and the backup without
+// the list itself: the swap is finished before anything else reads the list. False (after the
+// prompt) when it cannot be.
+bool FinishSwap(Context& x, const std::string& listPath, const std::string& bakPath, const std::string& newPath) {
+  if (fileops::Exists(x.fs, listPath) || !fileops::Exists(x.fs, newPath) || !fileops::Exists(x.fs, bakPath))
+    return true;
+  x.log.Log("dokańczam poprawianie   #\\#.#"_w);
+  if (x.fs.Rename(newPath, listPath) == 0) return true;
+  x.log.LogPrompt("nie mogę poprawić   #\\#.#"_w);
+  return false;
+}
+
+// The list already names the new folder as the rewrite would: an earlier run got past the swap.
+// A list that cannot be opened is left to the rewrite, which says so.
+bool ListHoldsNewYear(Context& x, const std::string& listPath, const std::string& newName) {
+  int err = 0;
+  auto in = x.fs.Open(listPath, platform::OpenMode::kRead, err);
+  if (!in) return false;
+  std::vector<std::string> lines;
+  platform::TextReader reader(*in);
+  do {
+    lines.push_back(reader.ReadLine());
+  } while (!reader.AtEnd());
+  if (int e = in->Close()) throw platform::IoError(e);
+  return YearConfigRewrite(x.c.DataDir, newName, x.c.MainCode == "VGL").HoldsNewYear(lines);
+}
+
 // The VJC opening balance must have been made today in the old year; false after the prompts.
 bool OpeningBalanceReady(Context& x, const std::string& oldDir, const platform::LocalTime& now) {
   const std::string path = oldDir + "\\BO.DJC";
@@ -202,22 +230,36 @@ void OpenNewYear(Context& x) {
     return;
   }
   if (code == "VJC" && !OpeningBalanceReady(x, oldDir, now)) return;
-  // A file of that name would keep the folder from being made once the list names it.
-  if (fileops::Exists(x.fs, newDir + "\\*.*") || fileops::Exists(x.fs, newDir)) {
-    x.log.LogPrompt("już istnieje   "_w + newDir);
-    return;
-  }
 
   const std::string listPath = x.c.InstDir + "\\#\\#.#";
   const std::string bakPath = x.c.InstDir + "\\#\\#.BAK";
   const std::string newPath = x.c.InstDir + "\\#\\##";
-  if (!WriteNewList(x, listPath, bakPath, newPath, name.NewName)) return;
-  if (!SwapLists(x, listPath, bakPath, newPath)) {
-    x.log.LogPrompt("nie mogę poprawić   #\\#.#"_w);
+  if (!FinishSwap(x, listPath, bakPath, newPath)) return;
+  // A file of that name would keep the folder from being made once the list names it. An empty
+  // folder, or one with the mark, is a new year an earlier run left unfinished.
+  const NewDirState state = NewDirStateOf(x.fs, newDir);
+  if (state == NewDirState::kTaken) {
+    x.log.LogPrompt("już istnieje   "_w + newDir);
     return;
   }
-  if (x.fs.MakeDir(newDir) != 0) {
+  const bool listDone = ListHoldsNewYear(x, listPath, name.NewName);
+  if (state == NewDirState::kUnfinished || listDone) x.log.Log("dokańczam otwieranie nowego roku   "_w + newDir);
+
+  // No line is ever added twice: a list an earlier run rewrote keeps that run's backup too.
+  if (!listDone) {
+    if (!WriteNewList(x, listPath, bakPath, newPath, name.NewName)) return;
+    if (!SwapLists(x, listPath, bakPath, newPath)) {
+      x.log.LogPrompt("nie mogę poprawić   #\\#.#"_w);
+      return;
+    }
+  }
+  if (state == NewDirState::kMissing && x.fs.MakeDir(newDir) != 0) {
     x.log.LogPrompt("nie mogę założyć   "_w + newDir);
+    return;
+  }
+  // Marked before the first copy, so that a stop during the copies is known as one.
+  if (PutUnfinishedMark(x.fs, newDir) != 0) {
+    x.log.LogPrompt("nie mogę założyć   "_w + UnfinishedMarkPath(newDir));
     return;
   }
 
@@ -225,6 +267,11 @@ void OpenNewYear(Context& x) {
   bool allCopied = true;
   for (const Step& s : CopyList(code, name.FullYear))
     if (!RunStep(x, reporter, s, oldDir, newDir)) allCopied = false;
+  // After a failed copy the mark stays: once the cause is gone, "wykonaj" finishes the year.
+  if (allCopied && RemoveUnfinishedMark(x.fs, newDir) != 0) {
+    x.log.LogAlert("nie mogę skasować   "_w + UnfinishedMarkPath(newDir));
+    allCopied = false;
+  }
 
   if (code == "VGQ") {
     x.log.LogPrompt("bilans otwarcia robimy w VGQ w starym roku"_w);

@@ -1,88 +1,19 @@
 // The new accounting year on the real window, over the host file system behaving as Windows.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
-#include <QString>
-#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "main/ErrorReport.h"
-#include "operations/OperationWindow.h"
-#include "platform/Cp1250.h"
+#include "operations/NewYearWindow.h"
 #include "platform/Errors.h"
 #include "selection/QtText.h"
 
 using namespace platform::literals;
+using namespace nytest;
 using platform::FsCall;
-using optest::Lines;
-using testsupport::Tree;
 
 namespace {
-
-constexpr const char* kInst = R"(D:\Vomar\VGL)";
-constexpr const char* kList = R"(D:\Vomar\VGL\#\#.#)";
-constexpr const char* kBak = R"(D:\Vomar\VGL\#\#.BAK)";
-constexpr const char* kNewList = R"(D:\Vomar\VGL\#\##)";
-constexpr const char* kOld = R"(D:\Vomar\VGL\dane23)";
-constexpr const char* kNew = R"(D:\Vomar\VGL\dane24)";
-
-std::string Utf8(const std::string& cp1250) { return platform::Cp1250ToUtf8(cp1250); }
-
-class NewYearOnWindow : public optest::OperationWindow {
- protected:
-  std::vector<QString> reports;
-
-  void SetUp() override {
-    clock.now = {2024, 1, 5, 9, 15, 0};
-    SetErrorReportHook([this](const QString& text) { reports.push_back(text); });
-  }
-  void TearDown() override { SetErrorReportHook({}); }
-
-  // The choices of an installation on D:, then "wykonaj" in the new-year mode.
-  void Choose(const std::string& prog, const std::string& mainCode, const std::string& dataDir) {
-    fin.SelectMode(2);
-    c().Prog = prog;
-    c().MainCode = mainCode;
-    c().Disk = "D";
-    c().InstDir = kInst;
-    c().DataDir = dataDir;
-  }
-  std::string Host(const std::string& win) const { return drives.HostOf(Utf8(win)); }
-  void Write(const std::string& win, const std::string& bytes) const { drives.WriteFile(Utf8(win), bytes); }
-  std::string Read(const std::string& win) const { return drives.ReadFile(Utf8(win)); }
-  bool There(const std::string& win) const { return drives.PathExists(Utf8(win)); }
-
-  Tree Snapshot(const std::string& win) const { return drives.Snapshot(Utf8(win)); }
-
-  // The modification time of a file, as a local date and time.
-  void SetLocalTime(const std::string& win, const platform::LocalTime& t) const {
-    std::tm tm{};
-    tm.tm_year = t.year - 1900;
-    tm.tm_mon = t.month - 1;
-    tm.tm_mday = t.day;
-    tm.tm_hour = t.hour;
-    tm.tm_min = t.minute;
-    tm.tm_sec = t.second;
-    tm.tm_isdst = -1;
-    const timespec times[2] = {{std::mktime(&tm), 0}, {std::mktime(&tm), 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, Host(win).c_str(), times, 0), 0);
-  }
-
-  Lines Heading(const std::string& prog, const std::string& newDir = kNew) const {
-    return {"", "@@@   otwieram nowy rok w programie   "_w + prog + "   @@@", "stary rok:   "_w + kOld,
-            "nowy rok:   "_w + newDir};
-  }
-  static Lines Plus(Lines a, const Lines& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-  }
-};
-
-const std::string kSuccess = "otwarcie nowego roku zakończone sukcesem"_w;
-const std::string kWithErrors = "otwarcie nowego roku zakończone z błędami - sprawdź komunikaty powyżej"_w;
 
 // ---- what each program's new year starts from ----
 
@@ -147,7 +78,6 @@ TEST_P(NewYearPrograms, CopiesItsListIntoTheNewFolderAndLeavesTheOldOneAlone) {
   EXPECT_TRUE(reports.empty());
 }
 
-std::string P(const std::string& t) { return "###   " + t + "   ###"; }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NewYearPrograms,
@@ -231,14 +161,15 @@ TEST_F(NewYearOnWindow, SecondRunFindsTheNewFolderAndLeavesTheListAsTheFirstRunM
   EXPECT_FALSE(There(kNewList));
 }
 
-TEST_F(NewYearOnWindow, EmptyNewFolderAlreadyThereStopsToo) {
+TEST_F(NewYearOnWindow, FolderWithFilesButNoMarkStopsEvenWhenTheListDoesNotNameIt) {
   Write(kList, "1,DANE23\r\n");
   drives.MakeDirs(Utf8(kOld));
-  drives.MakeDirs(Utf8(kNew));
+  Write(std::string(kNew) + "\\dane.dgq", "ktoś tu pracuje");
   Choose("VGQ", "VGQ", "dane23");
   Go();
   EXPECT_EQ(Logged(), Plus(Heading("VGQ"), {P("już istnieje   "_w + kNew)}));
   EXPECT_EQ(Read(kList), "1,DANE23\r\n");
+  EXPECT_EQ(Snapshot(kNew), (Tree{{"dane.dgq", "ktoś tu pracuje"}}));
 }
 
 TEST_F(NewYearOnWindow, FileOfTheNewFolderNameStopsBeforeTheListNamesIt) {

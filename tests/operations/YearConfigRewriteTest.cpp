@@ -52,4 +52,55 @@ TEST(YearConfigRewrite, PolishNameMatchesOnlyInItsOwnCaseOfPolishLetters) {
   EXPECT_EQ(r.Lines("1,KSIĘGI23"_w), (Lines{"1,KSIĘGI23"_w}));
 }
 
+
+// ---- a list an earlier run already rewrote ----
+
+struct HoldsCase {
+  const char* what;
+  Lines list;
+  bool vgl;
+  bool holds;
+};
+void PrintTo(const HoldsCase& c, std::ostream* os) { *os << c.what; }
+
+class YearConfigHoldsTest : public ::testing::TestWithParam<HoldsCase> {};
+
+TEST_P(YearConfigHoldsTest, DataDane23NewDane24) {
+  const auto& c = GetParam();
+  EXPECT_EQ(YearConfigRewrite("dane23", "dane24", c.vgl).HoldsNewYear(c.list), c.holds) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, YearConfigHoldsTest,
+    ::testing::Values(
+        HoldsCase{"the list as it was", {"1,DANE23", "2,INNE"}, false, false},
+        HoldsCase{"rewritten", {"1,dane24", "1,DANE23", "2,INNE"}, false, true},
+        HoldsCase{"rewritten, VGL", {"1,dane24", "1,DANE23", "8,dane24", "2,INNE"}, true, true},
+        HoldsCase{"rewritten for another program, VGL lacks its 8 entry", {"1,dane24", "1,DANE23", "2,INNE"}, true,
+                  false},
+        HoldsCase{"written in capitals since", {"1,DANE24", "1,DANE23", "8,DANE24"}, true, true},
+        HoldsCase{"one of two lines still without its twin", {"1,dane24", "1,DANE23", "3,DANE23"}, false, false},
+        HoldsCase{"the twin elsewhere than just before", {"1,dane24", "2,INNE", "1,DANE23"}, false, false},
+        HoldsCase{"the twin for another prefix", {"2,dane24", "1,DANE23"}, false, false},
+        HoldsCase{"no line names the old folder", {"1,dane24", "2,INNE"}, false, false},
+        HoldsCase{"an empty list", {""}, true, false}));
+
+// Whatever the list, its rewrite holds the new year exactly when a line names the old folder, so
+// that a second run never adds a line again; also for names with a comma, whose twins name the
+// old folder themselves.
+TEST(YearConfigHolds, EveryRewriteHoldsItsNewYear) {
+  struct Case {
+    std::string dataDir, newName;
+    Lines list;
+  };
+  for (const Case& c : {Case{"dane23", "dane24", {"1,DANE23", "2,INNE", "3,dane23"}},
+                        Case{"a,a", "a,b", {"1,a,a", "2,A,A,a,a", "x"}},
+                        Case{"a", "b", {",a,a", ",a"}},
+                        Case{"dane23", "dane24", {"1,dane24", "1,DANE23"}}})
+    for (bool vgl : {false, true}) {
+      const YearConfigRewrite r(c.dataDir, c.newName, vgl);
+      EXPECT_TRUE(r.HoldsNewYear(RewriteYearConfig(c.list, c.dataDir, c.newName, vgl))) << c.dataDir << vgl;
+    }
+}
+
 }  // namespace
