@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # 100,000 activity log lines on the real window (offscreen), each selecting and pumping and kept in
 # the day's log file as the tool keeps it: the time of the last 10,000 lines against the first 10,000
-# of the same run, measured by bench_log itself (the median of LOG_RUNS runs, default 3). The same
-# hyperfine run times the program without the file: the file's cost is the ratio of the two.
+# of the same run, measured by bench_log itself (the median of LOG_RUNS runs, default 3). Each run
+# is paired with one without the file, timed by hyperfine: the file's cost is the pairs' ratio.
 #   bench/log.sh [LINES [WINDOW]]
 # Environment: see common.sh.
 set -euo pipefail
@@ -18,10 +18,27 @@ log_runs="${LOG_RUNS:-3}"
 prog="$build/bench/bench_log"
 
 echo "load before: $(bench_load)"
-# Through the shell (whose start hyperfine subtracts), so that each run's own figures are kept.
-hyperfine --warmup 0 --runs "$log_runs" --export-json "$work/log.json" \
-  -n "with the file" "'$prog' $lines $window '$work/log' >>'$work/with.txt'" \
-  -n "without the file" "'$prog' $lines $window >>'$work/without.txt'"
+# Pairs: one hyperfine run times both programs once, back to back (through the shell, whose start
+# hyperfine subtracts, so that each run's own figures are kept); the order turns with every pair, so
+# that the load of a busy machine, which drifts over minutes, weighs on both alike. The figure is
+# the median of the pairs' ratios.
+with=("with the file" "'$prog' $lines $window '$work/log' >>'$work/with.txt'")
+without=("without the file" "'$prog' $lines $window >>'$work/without.txt'")
+pair_ratios=() pair_cpu=()
+for i in $(seq "$log_runs"); do
+  json="$work/pair$i.json"
+  if [ $((i % 2)) -eq 1 ]; then
+    hyperfine --warmup 0 --runs 1 --export-json "$json" -n "${with[0]}" "${with[1]}" -n "${without[0]}" "${without[1]}"
+    a=0 b=1
+  else
+    hyperfine --warmup 0 --runs 1 --export-json "$json" -n "${without[0]}" "${without[1]}" -n "${with[0]}" "${with[1]}"
+    a=1 b=0
+  fi
+  pair_ratios+=("$(hf_ratio "$json" $a $b)")
+  pair_cpu+=("$(hf_cpu_ratio "$json" $a $b)")
+  secs() { jq -r --argjson r "$2" '.results[$r].mean * 1000 | round / 1000' "$1"; }
+  echo "pair $i: $(secs "$json" $a) s with the file, $(secs "$json" $b) s without: ${pair_ratios[-1]} (CPU ${pair_cpu[-1]})"
+done
 echo "load after: $(bench_load)"
 cat "$work/with.txt"
 ls -l "$work/log"
@@ -34,9 +51,8 @@ bench_row "$lines log lines, each selecting and pumping and kept in the log file
   "the first $window of the same run" "$ratio" "<=" 1.2 \
   "$ratio x as long (median of $log_runs runs: ${ratios[*]})" "bench/log.sh"
 
-file_ratio=$(hf_ratio "$work/log.json" 0 1)
-echo "with the file the run takes $file_ratio x the time without it"
+file_ratio=$(median "${pair_ratios[@]}")
+echo "with the file a run takes $file_ratio x the time without it"
 bench_row "$lines log lines, each selecting and pumping and kept in the log file" "the same without the file" \
   "$file_ratio" "<=" 1.1 \
-  "$file_ratio x the time (CPU $(hf_cpu_ratio "$work/log.json" 0 1) x; $(hf_mean "$work/log.json" 0) vs $(hf_mean "$work/log.json" 1))" \
-  "bench/log.sh"
+  "$file_ratio x the time (median of $log_runs pairs: ${pair_ratios[*]}; CPU ${pair_cpu[*]})" "bench/log.sh"
