@@ -16,6 +16,8 @@ trap 'rm -rf "$work"' EXIT
 export VOMAR_DRIVES="C=$work"
 log_runs="${LOG_RUNS:-3}"
 prog="$build/bench/bench_log"
+# The mean time of result R of a hyperfine JSON export, in seconds (one run has no deviation).
+secs() { jq -r --argjson r "$2" '.results[$r].mean * 1000 | round / 1000' "$1"; }
 
 echo "load before: $(bench_load)"
 # Pairs: one hyperfine run times both programs once, back to back (through the shell, whose start
@@ -36,7 +38,6 @@ for i in $(seq "$log_runs"); do
   fi
   pair_ratios+=("$(hf_ratio "$json" $a $b)")
   pair_cpu+=("$(hf_cpu_ratio "$json" $a $b)")
-  secs() { jq -r --argjson r "$2" '.results[$r].mean * 1000 | round / 1000' "$1"; }
   echo "pair $i: $(secs "$json" $a) s with the file, $(secs "$json" $b) s without: ${pair_ratios[-1]} (CPU ${pair_cpu[-1]})"
 done
 echo "load after: $(bench_load)"
