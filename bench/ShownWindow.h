@@ -1,6 +1,7 @@
 #pragma once
 // The tool's window over the drives of VOMAR_DRIVES, with the real clock and shell, shown and
-// painted once, as an operator's start leaves it. Needs the application object.
+// painted once, as an operator's start leaves it; its log also kept on disk when given one. Needs
+// the application object.
 
 #include <QApplication>
 
@@ -16,9 +17,9 @@ struct ShownWindow {
   platform::PosixFileSystem fs{platform::DriveMap::FromEnvironment()};
   platform::SystemClock clock;
   platform::PosixShell shell{fs};
-  TFin fin{fs, clock, shell};
+  TFin fin;
 
-  ShownWindow() {
+  explicit ShownWindow(platform::LogFile* diskLog = nullptr) : fin(fs, clock, shell, diskLog) {
     fin.show();
     QApplication::processEvents();
   }

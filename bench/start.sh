@@ -31,7 +31,7 @@ unset QT_QPA_PLATFORM
 
 # A drive with an installer store, as the operator's machine has one; the home folder untouched.
 mkdir -p "$work/c/Veks"
-export VOMAR_DRIVES="C=$work/c" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data"
+export VOMAR_DRIVES="C=$work/c" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state"
 
 json="$work/start.json"
 echo "load before: $(bench_load)"

@@ -5,10 +5,12 @@
 
 #include "Headless.h"
 #include "QuitWhenShown.h"
+#include "main/Config.h"
 #include "main/Pictures.h"
 #include "main/TFin.h"
 #include "platform/Clock.h"
 #include "platform/DriveMap.h"
+#include "platform/LogFile.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/PosixShell.h"
 
@@ -20,10 +22,14 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("vomar-instalator"));
   QApplication::setWindowIcon(window::AppIcon());
 
-  platform::PosixFileSystem fs(platform::DriveMap::FromEnvironment());
+  const platform::DriveMap drives = platform::DriveMap::FromEnvironment();
+  platform::PosixFileSystem fs(drives);
   platform::SystemClock clock;
   platform::PosixShell shell(fs);
-  TFin Fin(fs, clock, shell);
+  platform::LogFile diskLog(platform::LogFile::DefaultFolder(), clock,
+                            platform::RunHeader("Vomar-instalator", config::kVersion, drives));
+  diskLog.Prune(90);
+  TFin Fin(fs, clock, shell, &diskLog);
   bench::QuitWhenShown quit(Fin);
   Fin.show();
   return app.exec();

@@ -11,7 +11,8 @@ add_custom_target(qt_free_tests)
 
 # vomar_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [QT])
 # One GoogleTest executable registered with CTest. Every test runs headless and with a drive map of
-# its own (an empty VOMAR_DRIVES), so that nothing reaches the real home folder or a Wine prefix.
+# its own (an empty VOMAR_DRIVES), so that nothing reaches the real home folder or a Wine prefix;
+# the data and state folders (the log kept on disk) lie in the build folder.
 function(vomar_add_test)
   cmake_parse_arguments(T "QT" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
@@ -31,6 +32,6 @@ function(vomar_add_test)
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       LABELS ${kind}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;VOMAR_DRIVES=;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-xdg"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;VOMAR_DRIVES=;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-xdg;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-xdg-state"
       TIMEOUT 120)
 endfunction()

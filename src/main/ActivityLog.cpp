@@ -4,7 +4,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "platform/Cp1250.h"
+#include "platform/Errors.h"
+#include "platform/LogFile.h"
 #include "selection/QtText.h"
+
+using namespace platform::literals;
 
 namespace window {
 
@@ -12,8 +17,19 @@ namespace {
 bool IsFramed(const std::string& text) { return text.compare(0, 3, "@@@") == 0; }
 }  // namespace
 
-ActivityLog::ActivityLog(selection::Controls& ui, selection::Choices& c, std::function<void(bool)> enable)
-    : ui_(ui), c_(c), enable_(std::move(enable)) {}
+ActivityLog::ActivityLog(selection::Controls& ui, selection::Choices& c, std::function<void(bool)> enable,
+                         platform::LogFile* disk)
+    : ui_(ui), c_(c), enable_(std::move(enable)), disk_(disk) {}
+
+void ActivityLog::KeepOnDisk(const std::string& line) {
+  if (!disk_) return;
+  const int error = disk_->Append(line);
+  if (error == platform::kOk) return;
+  // Told once; the rest of the run stays off the disk, so the file has no gaps, only an early end.
+  Status(" nie zapisuję dziennika na dysku   "_w + platform::Utf8ToCp1250(disk_->Folder()) + "   (błąd "_w +
+         std::to_string(error) + ": " + platform::ErrorText(error) + ")");
+  disk_ = nullptr;
+}
 
 void ActivityLog::Status(const std::string& text) { ui_.Status->setText(selection::ToQ(text)); }
 
@@ -21,7 +37,9 @@ void ActivityLog::Log(const std::string& text) {
   const bool heading = IsFramed(text);
   if (heading) Log(std::string());
   QListWidget* rap = ui_.Rap;
-  rap->addItem(selection::ToQ("  " + text));
+  const std::string line = "  " + text;
+  rap->addItem(selection::ToQ(line));
+  KeepOnDisk(line);
   // 32 bits: the current heading stays selected however long the run's log grows.
   const auto n = static_cast<uint32_t>(rap->count() - 1);
   rap->setCurrentRow(int(n));

@@ -8,13 +8,20 @@
 #include "selection/Controls.h"
 #include "selection/Feedback.h"
 
+namespace platform {
+class LogFile;
+}
+
 namespace window {
 
 class ActivityLog : public selection::Feedback {
  public:
   // ui: the controls whose Rap and Status are written; enable: what enables and disables the
-  // operator controls (SetControlsEnabled of the window).
-  ActivityLog(selection::Controls& ui, selection::Choices& c, std::function<void(bool)> enable);
+  // operator controls (SetControlsEnabled of the window); disk: where every line is also kept, or
+  // nullptr. A disk that fails is told once in the status line and then left alone: the window's
+  // log goes on as if there were none.
+  ActivityLog(selection::Controls& ui, selection::Choices& c, std::function<void(bool)> enable,
+              platform::LogFile* disk = nullptr);
 
   void Status(const std::string& text) override;
   void Log(const std::string& text) override;
@@ -25,9 +32,12 @@ class ActivityLog : public selection::Feedback {
   void SetControlsEnabled(bool on) override;
 
  private:
+  void KeepOnDisk(const std::string& line);
+
   selection::Controls& ui_;
   selection::Choices& c_;
   std::function<void(bool)> enable_;
+  platform::LogFile* disk_;
 };
 
 }  // namespace window

@@ -52,9 +52,10 @@ W* Place(W* w, const char* name, int left, int top, int width, int height) {
 
 }  // namespace
 
-TFin::TFin(platform::FileSystem& fs, platform::Clock& clock, platform::Shell& shell, QWidget* parent)
+TFin::TFin(platform::FileSystem& fs, platform::Clock& clock, platform::Shell& shell, platform::LogFile* diskLog,
+           QWidget* parent)
     : QWidget(parent),
-      log_(std::make_unique<window::ActivityLog>(*this, c_, [this](bool on) { SetControlsEnabled(on); })),
+      log_(std::make_unique<window::ActivityLog>(*this, c_, [this](bool on) { SetControlsEnabled(on); }, diskLog)),
       ctx_{c_, *this, *log_, fs, clock, shell, platform::TimeFormat{}} {
   setObjectName(QStringLiteral("Fin"));
   setWindowTitle(QString::fromUtf8(config::kCaption));

@@ -14,6 +14,9 @@
 #include "selection/Context.h"
 #include "selection/Controls.h"
 
+namespace platform {
+class LogFile;
+}
 namespace window {
 class ActivityLog;
 class Anchors;
@@ -29,7 +32,9 @@ class TFin : public QWidget, public selection::Controls {
   static constexpr int kMinWidth = 641;
   static constexpr int kMinHeight = 470;
 
-  TFin(platform::FileSystem& fs, platform::Clock& clock, platform::Shell& shell, QWidget* parent = nullptr);
+  // diskLog: where the activity log is also kept, or nullptr for the window's log alone.
+  TFin(platform::FileSystem& fs, platform::Clock& clock, platform::Shell& shell,
+       platform::LogFile* diskLog = nullptr, QWidget* parent = nullptr);
   ~TFin() override;
 
   selection::Context& ctx();

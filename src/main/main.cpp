@@ -2,10 +2,12 @@
 #include <QApplication>
 #include <unistd.h>
 
+#include "main/Config.h"
 #include "main/Pictures.h"
 #include "main/TFin.h"
 #include "platform/Clock.h"
 #include "platform/DriveMap.h"
+#include "platform/LogFile.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/PosixShell.h"
 
@@ -23,10 +25,15 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("vomar-instalator"));
   QApplication::setWindowIcon(window::AppIcon());
 
-  platform::PosixFileSystem fs(platform::DriveMap::FromEnvironment());
+  const platform::DriveMap drives = platform::DriveMap::FromEnvironment();
+  platform::PosixFileSystem fs(drives);
   platform::SystemClock clock;
   platform::PosixShell shell(fs);
-  TFin Fin(fs, clock, shell);
+  // For support and audit: every line of the activity log also goes to a daily file.
+  platform::LogFile diskLog(platform::LogFile::DefaultFolder(), clock,
+                            platform::RunHeader("Vomar-instalator", config::kVersion, drives));
+  diskLog.Prune(90);
+  TFin Fin(fs, clock, shell, &diskLog);
   Fin.show();
   return app.exec();
 }
