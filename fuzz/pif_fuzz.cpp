@@ -50,6 +50,7 @@ class CreatingFs : public platform::FileSystem {
   int GetAttributes(const std::string&, uint32_t&) override { return platform::kFileNotFound; }
   int SetAttributes(const std::string&, uint32_t) override { return platform::kAccessDenied; }
   int HostPath(const std::string&, std::string&) override { return platform::kFileNotFound; }
+  int GetFolderId(const std::string&, platform::FolderId&) override { return platform::kFileNotFound; }
 
   int opened = 0;
   std::string createdPath;

@@ -1,4 +1,7 @@
 #include "fileops/FileOps.h"
+
+#include <vector>
+
 #include "fileops/Transfer.h"
 #include "platform/Cp1250.h"
 
@@ -36,12 +39,41 @@ bool CopyMask(platform::FileSystem& fs, Reporter& r, int kind, const std::string
   return true;
 }
 
-bool CopyTree(platform::FileSystem& fs, Reporter& r, int kind, const std::string& sourceDir,
-              const std::string& targetDir) {
+namespace {
+
+// The folders from the top of a copied tree down to the one being walked. Their identities are
+// looked up only when a link is met, so a tree without links costs nothing more.
+class CopyPath {
+ public:
+  explicit CopyPath(platform::FileSystem& fs) : fs_(fs) {}
+  void Enter(const std::string& dir) { dirs_.push_back({dir, {}, false}); }
+  void Leave() { dirs_.pop_back(); }
+  // Whether the folder with this identity is one of those being walked.
+  bool Holds(const platform::FolderId& id) {
+    for (Dir& d : dirs_) {
+      if (!d.known) d.known = fs_.GetFolderId(d.path, d.id) == 0;
+      if (d.known && d.id == id) return true;
+    }
+    return false;
+  }
+
+ private:
+  struct Dir {
+    std::string path;
+    platform::FolderId id;
+    bool known;
+  };
+  platform::FileSystem& fs_;
+  std::vector<Dir> dirs_;
+};
+
+bool Walk(platform::FileSystem& fs, Reporter& r, int kind, const std::string& sourceDir, const std::string& targetDir,
+          CopyPath& path) {
   const detail::Target where = kind == kDelete ? detail::Target::kMayExist : MakeTargetDir(fs, r, targetDir);
   int err = 0;
   auto search = fs.Find(sourceDir + "\\*.*", platform::kFilterAny, err);
   if (!search) return true;
+  path.Enter(sourceDir);
   platform::DirEntry e;
   while (search->Next(e)) {
     if (Skipped(e)) continue;
@@ -49,18 +81,40 @@ bool CopyTree(platform::FileSystem& fs, Reporter& r, int kind, const std::string
     const std::string to = kind == kDelete ? std::string() : targetDir + "\\" + e.name;
     bool done;
     if (e.attr & platform::kAttrDirectory) {
-      // A link to a folder is not entered: a delete or move would reach files outside the tree.
-      // Left in place, it keeps its folder from being removed, as a dot name does.
-      if (e.attr & platform::kAttrReparse) continue;
-      done = CopyTree(fs, r, kind, from, to);
+      if (e.attr & platform::kAttrReparse) {
+        // A delete or move through a link would reach files outside the tree: the link is not
+        // entered, and left in place it keeps its folder from being removed, as a dot name does.
+        if (kind != kCopy) continue;
+        // A copy takes what the link shows, as it would on Windows, but never a folder it is
+        // already inside: that would copy without end, and its files are being copied anyway.
+        platform::FolderId id;
+        if (fs.GetFolderId(from, id) != 0) {
+          r.Status(" nie mogę odczytać "_w + from);
+          return false;
+        }
+        if (path.Holds(id)) {
+          r.Status(" pomijam pętlę "_w + from);
+          continue;
+        }
+      }
+      done = Walk(fs, r, kind, from, to, path);
     } else {
       done = detail::Transfer(fs, r, kind, from, to, where);
     }
     if (!done) return false;
   }
   search.reset();
+  path.Leave();
   if (kind == kCopy) return true;
   return fs.RemoveDir(sourceDir) == 0;
+}
+
+}  // namespace
+
+bool CopyTree(platform::FileSystem& fs, Reporter& r, int kind, const std::string& sourceDir,
+              const std::string& targetDir) {
+  CopyPath path(fs);
+  return Walk(fs, r, kind, sourceDir, targetDir, path);
 }
 
 }  // namespace fileops

@@ -19,6 +19,17 @@ GlyphButton::GlyphButton(const QString& text, const QIcon& picture, QSize pictur
   setAutoDefault(true);
 }
 
+void GlyphButton::makeWindowDefault() {
+  windowDefault_ = true;
+  setDefault(true);
+}
+
+// Outside a dialog Qt takes the default look away from a button that loses the focus.
+void GlyphButton::focusOutEvent(QFocusEvent* event) {
+  QPushButton::focusOutEvent(event);
+  if (windowDefault_) setDefault(true);
+}
+
 QSize GlyphButton::sizeHint() const {
   const QSize text = fontMetrics().size(Qt::TextShowMnemonic, this->text());
   const QSize pic = iconSize();

@@ -18,13 +18,17 @@ class GlyphButton : public QPushButton {
   Place place() const { return place_; }
   int gap() const { return gap_; }
   QSize sizeHint() const override;
+  // The window's default button: it keeps the default look also after it had the focus.
+  void makeWindowDefault();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   Place place_;
   int gap_;
+  bool windowDefault_ = false;
 };
 
 }  // namespace window

@@ -12,9 +12,37 @@ ListBox::ListBox(QWidget* parent) : QListWidget(parent) {
 
 bool ListBox::hasSelectedLine() const { return !selectedItems().isEmpty(); }
 
+int ListBox::selectedRow() const {
+  const QList<QListWidgetItem*> selected = selectedItems();
+  return selected.isEmpty() ? -1 : row(selected.front());
+}
+
+void ListBox::tellIfMoved(int before) {
+  const int now = selectedRow();
+  if (now >= 0 && now != before) emit lineClicked();
+}
+
 void ListBox::mousePressEvent(QMouseEvent* event) {
+  const int before = selectedRow();
   QListWidget::mousePressEvent(event);
-  if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()) emit lineClicked();
+  // A left press on a line picks it even when it was selected already.
+  if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()) {
+    emit lineClicked();
+    return;
+  }
+  tellIfMoved(before);
+}
+
+void ListBox::mouseMoveEvent(QMouseEvent* event) {
+  const int before = selectedRow();
+  QListWidget::mouseMoveEvent(event);
+  tellIfMoved(before);
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* event) {
+  const int before = selectedRow();
+  QListWidget::mouseReleaseEvent(event);
+  tellIfMoved(before);
 }
 
 // The second press of a double-click is no further click: only the double-click is told.
@@ -25,8 +53,12 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void ListBox::keyPressEvent(QKeyEvent* event) {
   const int before = currentRow();
+  const int selectedBefore = selectedRow();
   QListWidget::keyPressEvent(event);
-  if (currentRow() != before && currentRow() >= 0) emit lineClicked();
+  if (currentRow() != before && currentRow() >= 0)
+    emit lineClicked();
+  else
+    tellIfMoved(selectedBefore);
 }
 
 }  // namespace window

@@ -1,6 +1,7 @@
 #pragma once
-// A list box that tells when the operator picks a line (mouse press on a line, or a key that
-// moves the selection) and when he double-clicks.
+// A list box that tells when the operator picks a line and when he double-clicks. A pick is a
+// left press on a line, or any gesture that moves the selection to another line: a press of any
+// button, a drag, a key. The line shown selected is thus always the one the operator picked.
 
 #include <QListWidget>
 
@@ -20,8 +21,15 @@ class ListBox : public QListWidget {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  int selectedRow() const;
+  // Tells a pick when the selection is on another line than `before`.
+  void tellIfMoved(int before);
 };
 
 }  // namespace window

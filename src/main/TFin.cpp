@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <QWindow>
 #include <QWebEngineView>
 
 #include "main/ActivityLog.h"
@@ -122,14 +123,19 @@ void TFin::BuildControls() {
              "Fo", 215, 210, 311, 31);
   Fol = Place(new window::ListBox(this), "Fol", 216, 242, 309, 129);
   Fol->addItem(ToQ(" ... wybierz dysk ..."_w));
+  // A screen reader names each list by its button, as the operator reads the window.
+  Prx->setAccessibleName(Pr->text());
+  Fol->setAccessibleName(Fo->text());
 
   QStringList letters;
   for (char d = 'C'; d <= 'Z'; ++d) letters << QString(QChar(d));
   Dsk = Place(new selection::RadioGroup(ToQ(" dysk "_w), letters, 2, this), "Dsk", 535, 37, 101, 294);
 
-  Go = Place(new GlyphButton(ToQ("wykonaj"_w), window::GoPicture(), QSize(18, 18), GlyphButton::Place::Left, 7, this),
-             "Go", 535, 340, 101, 31);
-  Go->setDefault(true);
+  auto* go = Place(
+      new GlyphButton(ToQ("wykonaj"_w), window::GoPicture(), QSize(18, 18), GlyphButton::Place::Left, 7, this), "Go",
+      535, 340, 101, 31);
+  go->makeWindowDefault();
+  Go = go;
 
   // The browser stays blank until an operation sends it somewhere. Its engine starts when the
   // view is first shown, so the view waits hidden behind a blank stand-in until it gets a page.
@@ -141,6 +147,7 @@ void TFin::BuildControls() {
   Rap = Place(new window::LogList(this), "Rap", 155, 415, 481, 131);
   Rap->setSelectionMode(QAbstractItemView::SingleSelection);
   Rap->setUniformItemSizes(true);
+  Rap->setAccessibleName(QStringLiteral("raport"));
   window::UseFaceColour(Rap, QPalette::Base);
 
   anchors_ = new Anchors(this, QSize(kDesignWidth, kDesignHeight));
@@ -225,6 +232,8 @@ void TFin::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shownOnce_) return;
   shownOnce_ = true;
+  // Releases are watched where the platform hands them over, before any control that holds the mouse.
+  if (QWindow* w = windowHandle()) w->installEventFilter(this);
   if (QScreen* s = screen()) {
     QRect frame = frameGeometry();
     frame.moveCenter(s->availableGeometry().center());
@@ -238,6 +247,19 @@ void TFin::mousePressEvent(QMouseEvent* event) {
 }
 
 void TFin::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+// Only the left button holds the mouse. Any other goes up over the mode panel under the pointer,
+// wherever it went down: on that panel, another one, a list or the window's surface.
+bool TFin::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease && watched == windowHandle()) {
+    const auto* me = static_cast<QMouseEvent*>(event);
+    if (me->button() != Qt::LeftButton) {
+      auto* panel = qobject_cast<ModePanel*>(childAt(mapFromGlobal(me->globalPosition().toPoint())));
+      if (panel && panel->isEnabled()) panel->deliverRelease(me->button());
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
 
 // The default button: Enter that no control took (a focused push button takes it itself) runs Go.
 void TFin::keyPressEvent(QKeyEvent* event) {

@@ -84,6 +84,7 @@ class TFin : public QWidget, public selection::Controls {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   // Every handler runs inside this: an error that ends the body is shown by the general error
   // report, and the operator controls are enabled again.

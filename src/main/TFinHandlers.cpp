@@ -92,10 +92,11 @@ void TFin::GoBody() {
   SetControlsEnabled(true);
 }
 
-// A double-click on a list where no line is selected has no line to choose, and runs nothing.
+// A double-click on a list that has lines, none of them selected, has no line to choose and runs
+// nothing. On a list without lines the choice prompts for what is missing, and Go follows.
 void TFin::PrxDblClick() {
   Entry([this] {
-    if (Prx->selectedItems().isEmpty()) return;
+    if (Prx->count() > 0 && Prx->selectedItems().isEmpty()) return;
     selection::PrxClick(ctx_);
     GoBody();
   });
@@ -103,7 +104,7 @@ void TFin::PrxDblClick() {
 
 void TFin::FolDblClick() {
   Entry([this] {
-    if (Fol->selectedItems().isEmpty()) return;
+    if (Fol->count() > 0 && Fol->selectedItems().isEmpty()) return;
     selection::FolClick(ctx_);
     GoBody();
   });

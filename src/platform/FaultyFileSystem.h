@@ -33,6 +33,7 @@ class FaultyFileSystem : public FileSystem {
   int GetAttributes(const std::string& path, uint32_t& attr) override;
   int SetAttributes(const std::string& path, uint32_t attr) override;
   int HostPath(const std::string& path, std::string& host) override;
+  int GetFolderId(const std::string& path, FolderId& id) override;
 
   // Used by the decorated files; answers the error to inject, or 0.
   int Check(FsCall call, const std::string& path);

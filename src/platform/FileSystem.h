@@ -62,6 +62,13 @@ class File {
   virtual int Close() = 0;
 };
 
+// Which folder a path leads to, links followed: every path to one folder gives the same pair.
+struct FolderId {
+  uint64_t volume = 0;
+  uint64_t index = 0;
+  bool operator==(const FolderId&) const = default;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -85,6 +92,9 @@ class FileSystem {
   // The host path of a Windows path, for the browser and for starting programs. When only the
   // last element is missing the answer is 2 and host still tells where it would be.
   virtual int HostPath(const std::string& path, std::string& host) = 0;
+
+  // 267 when the path leads to something other than a folder.
+  virtual int GetFolderId(const std::string& path, FolderId& id) = 0;
 };
 
 }  // namespace platform

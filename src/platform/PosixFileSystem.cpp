@@ -441,4 +441,14 @@ int PosixFileSystem::HostPath(const std::string& path, std::string& host) {
   return err;
 }
 
+int PosixFileSystem::GetFolderId(const std::string& path, FolderId& id) {
+  Resolved r;
+  if (int err = impl_->Resolve(path, r)) return err;
+  struct stat st;
+  if (stat(HostC(r.host), &st) != 0) return WinErrorOfErrno(errno, kFileNotFound);
+  if (!S_ISDIR(st.st_mode)) return kDirectory;
+  id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+  return kOk;
+}
+
 }  // namespace platform

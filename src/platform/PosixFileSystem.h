@@ -36,6 +36,7 @@ class PosixFileSystem : public FileSystem {
   int GetAttributes(const std::string& path, uint32_t& attr) override;
   int SetAttributes(const std::string& path, uint32_t attr) override;
   int HostPath(const std::string& path, std::string& host) override;
+  int GetFolderId(const std::string& path, FolderId& id) override;
 
  private:
   struct Impl;

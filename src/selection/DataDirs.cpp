@@ -33,7 +33,7 @@ void ListDataDirs(Context& x, int framed) {
   c.DataDir = kNone;
   if (NeedProg(x) || NeedDisk(x) || NeedInstDir(x)) return;
   x.log.LogHeading("poszukuję baz   "_w + c.Prog + "   w   " + c.InstDir, framed);
-  x.ui.Pr->setText(ToQ("w   " + c.InstDir + "   widzę:"_w));
+  SetListCaption(x.ui.Pr, x.ui.Prx, "w   " + c.InstDir + "   widzę:"_w);
   x.ui.Prx->clear();
   // "*." takes the names without an extension.
   int err = 0;

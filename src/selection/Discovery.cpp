@@ -19,7 +19,7 @@ void FindInstallations(Context& x, int framed) {
   c.InstDir = kNone;
   if (NeedProg(x) || NeedDisk(x)) return;
   x.log.LogHeading("poszukuję   "_w + c.Prog + "   na dysku   " + c.Disk + ":", framed);
-  x.ui.Fo->setText(ToQ("na dysku   " + c.Disk + ":   zainstalowano   " + c.Prog + "   w:"));
+  SetListCaption(x.ui.Fo, x.ui.Fol, "na dysku   " + c.Disk + ":   zainstalowano   " + c.Prog + "   w:");
   x.ui.Fol->clear();
   x.log.Pump();
 

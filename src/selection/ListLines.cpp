@@ -1,6 +1,7 @@
 #include "selection/ListLines.h"
 
 #include <QListWidget>
+#include <QPushButton>
 #include <QSignalBlocker>
 
 #include "selection/QtText.h"
@@ -22,6 +23,11 @@ std::optional<std::string> SelectedLine(const QListWidget* list) {
   const QList<QListWidgetItem*> selected = list->selectedItems();
   if (selected.isEmpty()) return std::nullopt;
   return FromQ(selected.front()->text());
+}
+
+void SetListCaption(QPushButton* button, QListWidget* list, const std::string& text) {
+  button->setText(ToQ(text));
+  list->setAccessibleName(button->text());
 }
 
 }  // namespace selection

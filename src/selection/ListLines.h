@@ -7,6 +7,7 @@
 #include "selection/LineValue.h"
 
 class QListWidget;
+class QPushButton;
 
 namespace selection {
 
@@ -16,5 +17,7 @@ void AddLine(QListWidget* list, const std::string& line);
 void SelectFirstLine(QListWidget* list);
 // The text of the selected line; nothing when no line is selected.
 std::optional<std::string> SelectedLine(const QListWidget* list);
+// Writes the caption of a list's button, which is also the list's name for assistive technology.
+void SetListCaption(QPushButton* button, QListWidget* list, const std::string& text);
 
 }  // namespace selection

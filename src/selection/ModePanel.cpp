@@ -1,13 +1,27 @@
 #include "selection/ModePanel.h"
 
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <qdrawutil.h>
 
 namespace selection {
 
+namespace {
+
+// Assistive technology sees a panel as the button it acts as.
+QAccessibleInterface* PanelAccessible(const QString&, QObject* object) {
+  if (auto* panel = qobject_cast<ModePanel*>(object)) return new QAccessibleWidget(panel, QAccessible::Button);
+  return nullptr;
+}
+
+}  // namespace
+
 ModePanel::ModePanel(const QString& caption, QWidget* parent) : QWidget(parent), caption_(caption) {
+  static const bool factoryInstalled = (QAccessible::installFactory(PanelAccessible), true);
+  (void)factoryInstalled;
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setAccessibleName(caption);
 }
 
 void ModePanel::setBevelOuter(Bevel bevel) {
@@ -54,17 +68,12 @@ void ModePanel::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(even
 
 void ModePanel::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
-  // A left press holds the mouse: its release belongs to this panel wherever the pointer is.
+  // A left press holds the mouse: its release belongs to this panel wherever the pointer is. Any
+  // other button holds nothing; the window gives its release to the panel under the pointer.
   if (event->button() == Qt::LeftButton && leftHeld_) {
     leftHeld_ = false;
     emit released(event->button());
-    return;
   }
-  // Any other button holds nothing: the release belongs to the mode panel under the pointer, if any.
-  QWidget* top = window();
-  QWidget* under = top->childAt(top->mapFromGlobal(event->globalPosition().toPoint()));
-  if (auto* panel = qobject_cast<ModePanel*>(under); panel && panel->isEnabled())
-    panel->deliverRelease(event->button());
 }
 
 }  // namespace selection

@@ -26,7 +26,7 @@ class ModePanel : public QWidget {
   QColor captionColor() const;
   void setCaptionColor(const QColor& colour);
 
-  // A button went up over this panel, whether or not it was pressed here.
+  // A button other than the left one went up over this panel, wherever it went down.
   void deliverRelease(Qt::MouseButton button);
 
  signals:

@@ -83,7 +83,7 @@ void FindStore(Context& x, int framed) {
   }
   x.log.LogHeading("poszukuję   "_w + c.Prog + "   w folderze   " + c.StoreDir, framed);
   if (NeedProg(x)) return;
-  x.ui.Pr->setText(ToQ("w   " + c.StoreDir + "   są następujące wersje   "_w + c.Prog + ":"));
+  SetListCaption(x.ui.Pr, x.ui.Prx, "w   " + c.StoreDir + "   są następujące wersje   "_w + c.Prog + ":");
   x.ui.Prx->clear();
   int err = 0;
   std::unique_ptr<platform::DirSearch> search =

@@ -47,32 +47,49 @@ class ProgressLine {
   int64_t bytes_ = -1, total_ = -1, shownBytes_ = -1, shownTotal_ = -1;
 };
 
-// Streams base + remote into the temporary file and gives it the local name. Empty on success,
-// otherwise why not; the temporary file is gone either way.
-std::string Download(selection::Context& x, const std::string& url, const std::string& target,
-                     const std::string& part, const FetchOptions& options, const WrittenFn& written) {
+// How a download ended: placed under its local name, or why not.
+struct Outcome {
+  bool arrived = false;         // the whole resource reached the temporary file
+  bool erasedEarlier = false;   // an earlier file of the local name was erased to make room
+  std::string reason;    // empty when the file is in place
+};
+
+// Streams base + remote into the temporary file and gives it the local name. The temporary file
+// is gone afterwards either way.
+Outcome Download(selection::Context& x, const std::string& url, const std::string& target, const std::string& part,
+                 const FetchOptions& options, const WrittenFn& written) {
+  Outcome out;
   int err = 0;
   std::unique_ptr<platform::File> file = x.fs.Open(part, platform::OpenMode::kCreate, err);
-  if (!file) return "nie mogę utworzyć   "_w + part + "   (" + platform::ErrorText(err) + ")";
+  if (!file) {
+    out.reason = "nie mogę utworzyć   "_w + part + "   (" + platform::ErrorText(err) + ")";
+    return out;
+  }
 
   ProgressLine progress(x.log);
   const TransferResult got = Transfer(
       QUrl(selection::ToQ(url)), *file, options,
       [&progress](int64_t bytes, int64_t total) { progress.Update(bytes, total); }, written);
   progress.Show();
-  std::string reason = got.reason;
+  out.reason = got.reason;
   err = file->Close();
   file.reset();
-  if (reason.empty() && err != 0) reason = "błąd zapisu:   "_w + platform::ErrorText(err);
-  if (reason.empty()) {
+  if (out.reason.empty() && err != 0) out.reason = "błąd zapisu:   "_w + platform::ErrorText(err);
+  if (out.reason.empty()) {
+    out.arrived = true;
     // Rename never replaces: the earlier copy goes first. Should it refuse to go (read-only),
     // the rename fails and the earlier copy stays as it was.
-    x.fs.Erase(target);
+    out.erasedEarlier = x.fs.Erase(target) == 0;
     err = x.fs.Rename(part, target);
-    if (err != 0) reason = "nie mogę nazwać   "_w + target + "   (" + platform::ErrorText(err) + ")";
+    if (err != 0) out.reason = "nie mogę nazwać   "_w + target + "   (" + platform::ErrorText(err) + ")";
   }
-  if (!reason.empty()) x.fs.Erase(part);
-  return reason;
+  if (!out.reason.empty()) x.fs.Erase(part);
+  return out;
+}
+
+bool Present(platform::FileSystem& fs, const std::string& path) {
+  uint32_t attr = 0;
+  return fs.GetAttributes(path, attr) == 0;
 }
 
 }  // namespace
@@ -98,7 +115,8 @@ bool Fetch(selection::Context& x, const std::string& base, const std::string& re
     hash = std::make_unique<Sha256>();
     written = [&hash](const QByteArray& piece) { hash->Add(piece.constData(), piece.size()); };
   }
-  const std::string reason = Download(x, base + remote, target, store + "\\" + PartName(local), options, written);
+  const Outcome got = Download(x, base + remote, target, store + "\\" + PartName(local), options, written);
+  const std::string& reason = got.reason;
   if (reason.empty()) {
     x.log.Log("i zapisuję jako   "_w + target);
     if (hash) x.log.Log("SHA-256:   " + hash->HexDigest());
@@ -106,14 +124,16 @@ bool Fetch(selection::Context& x, const std::string& base, const std::string& re
   }
 
   x.log.Status(" nie pobrano   "_w + remote + "   (" + reason + ")");
-  x.log.Log("plik   "_w + remote + "   nie jest dostępny na   "_w + base);
+  // The site did send it all when only the naming failed: the operator must not look for the fault there.
+  if (got.arrived)
+    x.log.Log("plik   "_w + remote + "   pobrany, ale nie mogę go zapisać jako   "_w + target);
+  else
+    x.log.Log("plik   "_w + remote + "   nie jest dostępny na   "_w + base);
   std::string word;
-  if (kind == FetchKind::kPage) {
-    word = x.fs.Erase(target) == 0 ? "skasowano stary"_w : "nie było"_w;
-  } else {
-    uint32_t attr = 0;
-    word = x.fs.GetAttributes(target, attr) == 0 ? "zostawiono poprzedni"_w : "nie było"_w;
-  }
+  if (got.erasedEarlier || (kind == FetchKind::kPage && x.fs.Erase(target) == 0))
+    word = "skasowano stary"_w;
+  else
+    word = Present(x.fs, target) ? "zostawiono poprzedni"_w : "nie było"_w;
   x.log.Log("w folderze   "_w + store + "   " + word + "   " + local);
   return false;
 }

@@ -27,8 +27,9 @@ std::string VersionText(const std::string& line, const std::string& prog) {
   v.erase(0, std::min(v.find_first_not_of(' '), v.size()));
   v.resize(std::min(v.size(), kKept));
   // A version shorter than four characters ends at a space; keeping it would put a space into the
-  // local name, which the installer list reads back only up to that space.
-  v.resize(std::min(v.find(' '), v.size()));
+  // local name, which the installer list reads back only up to that space. The second character
+  // is the separator and becomes "-" whatever it is, so a space there ends nothing.
+  if (v.size() > 2) v.resize(std::min(v.find(' ', 2), v.size()));
   // The separator and a leading "-" need at least two characters to stand on.
   if (v.size() < 2) return {};
   std::replace(v.begin(), v.end(), 'o', '0');

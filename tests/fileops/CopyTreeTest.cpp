@@ -188,28 +188,91 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DotNameTest,
                            return std::string(info.param == 0 ? "Delete" : info.param == 1 ? "Copy" : "Move");
                          });
 
-// ---- a link to a folder outside the tree ----
+// ---- links to folders ----
 
-class LinkTest : public CopyTreeTest, public ::testing::WithParamInterface<int> {};
+class LinkTest : public CopyTreeTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void Link(const std::string& link, const std::string& target) {
+    std::filesystem::create_directory_symlink(drives.HostOf(target), drives.HostOf(link));
+  }
+};
 
-TEST_P(LinkTest, IsNotEnteredSoNothingBehindItIsTouched) {
+// Delete and move would reach files outside the tree through the link.
+TEST_P(LinkTest, DeleteAndMoveDoNotEnterALink) {
   const int kind = GetParam();
   drives.WriteFile("C:\\Src\\a.txt", "a");
   drives.WriteFile("C:\\Outside\\precious.txt", "p");
-  std::filesystem::create_directory_symlink(drives.HostOf("C:\\Outside"), drives.HostOf("C:\\Src\\Link"));
+  Link("C:\\Src\\Link", "C:\\Outside");
   uint32_t attr = Attributes("C:\\Src\\Link");
   ASSERT_TRUE(attr & platform::kAttrReparse) << "links to folders are expected to carry the reparse attribute";
 
-  EXPECT_EQ(CopyTree(fs, r, kind, "C:\\Src", kind == fileops::kDelete ? "" : "D:\\Dst"), kind == fileops::kCopy);
+  // The link stays, so its folder cannot be removed.
+  EXPECT_FALSE(CopyTree(fs, r, kind, "C:\\Src", kind == fileops::kDelete ? "" : "D:\\Dst"));
   EXPECT_EQ(drives.ReadFile("C:\\Outside\\precious.txt"), "p");
+  EXPECT_TRUE(drives.PathExists("C:\\Src\\Link"));
   EXPECT_FALSE(drives.PathExists("D:\\Dst\\Link"));
-  EXPECT_EQ(drives.PathExists("C:\\Src\\a.txt"), kind == fileops::kCopy);
+  EXPECT_FALSE(drives.PathExists("C:\\Src\\a.txt"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, LinkTest,
-                         ::testing::Values(int(fileops::kCopy), int(fileops::kMove), int(fileops::kDelete)),
-                         [](const auto& info) {
-                           return std::string(info.param == 0 ? "Delete" : info.param == 1 ? "Copy" : "Move");
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, LinkTest, ::testing::Values(int(fileops::kMove), int(fileops::kDelete)),
+                         [](const auto& info) { return std::string(info.param == 0 ? "Delete" : "Move"); });
+
+// A copy takes what a link shows, as Windows does: no file of the tree is left out.
+TEST_F(CopyTreeTest, CopyEntersALinkAndLeavesItsFolderAlone) {
+  drives.WriteFile("C:\\Src\\a.txt", "a");
+  drives.WriteFile("C:\\Outside\\precious.txt", "p");
+  drives.WriteFile("C:\\Outside\\Inner\\deep.txt", "dd");
+  std::filesystem::create_directory_symlink(drives.HostOf("C:\\Outside"), drives.HostOf("C:\\Src\\Link"));
+
+  EXPECT_TRUE(CopyTree(fs, r, fileops::kCopy, "C:\\Src", "D:\\Dst"));
+  EXPECT_EQ(Tree(fs, "D:\\Dst"),
+            (std::vector<std::string>{"D:\\Dst\\Link\\", "D:\\Dst\\Link\\Inner\\",
+                                      "D:\\Dst\\Link\\Inner\\deep.txt 2", "D:\\Dst\\Link\\precious.txt 1",
+                                      "D:\\Dst\\a.txt 1"}));
+  EXPECT_EQ(Attributes("D:\\Dst\\Link") & platform::kAttrReparse, 0u) << "the copy is a folder of its own";
+  EXPECT_EQ(drives.ReadFile("C:\\Outside\\precious.txt"), "p");
+  EXPECT_TRUE(Attributes("C:\\Src\\Link") & platform::kAttrReparse);
+}
+
+struct LoopCase {
+  const char* what;
+  std::vector<std::pair<std::string, std::string>> links;  // link, folder it leads to
+  std::vector<std::string> copied;                        // the tree under D:\Dst
+  std::string source = "C:\\Src";
+};
+
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.what; }
+
+class LinkLoopTest : public CopyTreeTest, public ::testing::WithParamInterface<LoopCase> {};
+
+// A link back to a folder being walked is not entered again; every other link is.
+TEST_P(LinkLoopTest, CopyEnds) {
+  drives.WriteFile("C:\\Src\\a.txt", "a");
+  drives.WriteFile("C:\\Src\\A\\x.txt", "xx");
+  drives.MakeDirs("C:\\Src\\B");
+  for (const auto& [link, target] : GetParam().links)
+    std::filesystem::create_directory_symlink(drives.HostOf(target), drives.HostOf(link));
+
+  EXPECT_TRUE(CopyTree(fs, r, fileops::kCopy, GetParam().source, "D:\\Dst"));
+  std::vector<std::string> expected{"D:\\Dst\\A\\", "D:\\Dst\\A\\x.txt 2", "D:\\Dst\\B\\",
+                                    "D:\\Dst\\a.txt 1"};
+  expected.insert(expected.end(), GetParam().copied.begin(), GetParam().copied.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Tree(fs, "D:\\Dst"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LinkLoopTest,
+    ::testing::Values(
+        LoopCase{"to the top of the tree", {{"C:\\Src\\A\\Up", "C:\\Src"}}, {}},
+        LoopCase{"to its own folder", {{"C:\\Src\\A\\Self", "C:\\Src\\A"}}, {}},
+        // E: is C:'s folder under another letter: the same folder, whatever its path.
+        LoopCase{"to the top, the tree named through another drive letter",
+                 {{"C:\\Src\\A\\Up", "C:\\Src"}}, {}, "E:\\Src"},
+        LoopCase{"to a folder beside it, copied twice", {{"C:\\Src\\B\\ToA", "C:\\Src\\A"}},
+                 {"D:\\Dst\\B\\ToA\\", "D:\\Dst\\B\\ToA\\x.txt 2"}},
+        LoopCase{"two folders leading to each other",
+                 {{"C:\\Src\\A\\ToB", "C:\\Src\\B"}, {"C:\\Src\\B\\ToA", "C:\\Src\\A"}},
+                 {"D:\\Dst\\A\\ToB\\", "D:\\Dst\\B\\ToA\\", "D:\\Dst\\B\\ToA\\x.txt 2"}}));
 
 }  // namespace

@@ -33,6 +33,7 @@ class RecordingFileSystem : public platform::FileSystem {
   int GetAttributes(const std::string& path, uint32_t& attr) override { return inner_.GetAttributes(path, attr); }
   int SetAttributes(const std::string& path, uint32_t attr) override { return inner_.SetAttributes(path, attr); }
   int HostPath(const std::string& path, std::string& host) override { return inner_.HostPath(path, host); }
+  int GetFolderId(const std::string& path, platform::FolderId& id) override { return inner_.GetFolderId(path, id); }
 
  private:
   class RecordingFile : public platform::File {

@@ -91,6 +91,22 @@ TEST_F(Keys, EnterOnAnotherPushButtonPressesThatButton) {
   EXPECT_EQ(go.count(), 0);
 }
 
+// Go is the window's default button also after the focus has passed over it.
+TEST_F(Keys, GoStaysTheDefaultButtonAfterItLosesTheFocus) {
+  ASSERT_TRUE(fin->Go->isDefault());
+  fin->Esc->setFocus();
+  QTest::keyClick(fin->Esc, Qt::Key_Tab);
+  ASSERT_TRUE(fin->Go->hasFocus());
+  QTest::keyClick(fin->Go, Qt::Key_Tab);
+  ASSERT_FALSE(fin->Go->hasFocus());
+  EXPECT_TRUE(fin->Go->isDefault());
+  // And Enter away from any push button still presses it.
+  QSignalSpy go(fin->Go, &QPushButton::clicked);
+  fin->Prx->setFocus();
+  QTest::keyClick(fin->Prx, Qt::Key_Return);
+  EXPECT_EQ(go.count(), 1);
+}
+
 TEST_F(Keys, TheCloseBoxWorksWhileBusy) {
   fin->SetControlsEnabled(false);
   EXPECT_TRUE(fin->close());

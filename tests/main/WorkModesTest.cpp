@@ -117,6 +117,35 @@ TEST_F(WorkModes, TheRightButtonGoingUpOverAnotherPanelReleasesThatPanel) {
   EXPECT_EQ(fin->bLog->borderWidth(), 1);
 }
 
+// Only the left button holds the mouse: another button pressed anywhere goes up over a panel,
+// and that panel's release runs.
+TEST_F(WorkModes, AnotherButtonPressedElsewhereAndReleasedOverAPanelReleasesThatPanel) {
+  for (Qt::MouseButton b : {Qt::RightButton, Qt::MiddleButton}) {
+    for (QWidget* where : {static_cast<QWidget*>(fin.get()), fin->Prx->viewport(), fin->Rap->viewport()}) {
+      SCOPED_TRACE(where->objectName().toStdString() + (b == Qt::RightButton ? " right" : " middle"));
+      const QPoint at = where == fin.get() ? EmptySpot() : QPoint(10, 10);
+      const QRect before = fin->bLog->geometry();
+      const int lines = fin->Rap->count();
+      Press(where, b, at);
+      Release(fin->bLog, b);
+      EXPECT_EQ(fin->bLog->geometry(), before.adjusted(1, 1, -1, -1));
+      EXPECT_EQ(fin->bLog->borderWidth(), 1);
+      EXPECT_GT(fin->Rap->count(), lines) << "the release refreshes the list";
+      EXPECT_FALSE(c().Busy);
+    }
+  }
+}
+
+// The left button pressed elsewhere holds the mouse there: no panel's release runs.
+TEST_F(WorkModes, TheLeftButtonPressedElsewhereReleasesNoPanel) {
+  for (QWidget* where : {static_cast<QWidget*>(fin.get()), fin->Prx->viewport()}) {
+    const QPoint at = where == fin.get() ? EmptySpot() : QPoint(10, 10);
+    Press(where, Qt::LeftButton, at);
+    Release(fin->bLog, Qt::LeftButton);
+  }
+  ExpectLook(fin->bLog, DesignLook(4));
+}
+
 TEST_F(WorkModes, AFullRightClickOnAPanelChoosesItLikeTheLeftButton) {
   Click(fin->bPjc, Qt::RightButton);
   EXPECT_EQ(c().WorkMode, 6);
@@ -189,7 +218,7 @@ TEST_F(WorkModes, GoDoesNothingWhileBusy) {
   }
 }
 
-// A double-click on a list with no selected line has nothing to choose and does not execute.
+// A double-click on a list with lines, none of them selected, has nothing to choose and does not execute.
 TEST_F(WorkModes, ADoubleClickWithoutASelectedLineRunsNothing) {
   fin->Prx->addItems({U(" VJC-1-07.exe   1.000 B   07-03-15"), U(" VJC-1-08.exe   1.000 B   08-03-15")});
   fin->Prx->clearSelection();
@@ -203,4 +232,36 @@ TEST_F(WorkModes, ADoubleClickWithoutASelectedLineRunsNothing) {
   QTest::mouseDClick(fin->Prx->viewport(), Qt::LeftButton, {}, line.center());
   EXPECT_EQ(fin->Prx->currentRow(), 1);
   EXPECT_TRUE(fin->Esc->isEnabled());
+}
+
+// A double-click on a list without lines asks for what the list lacks, then executes.
+TEST_F(WorkModes, ADoubleClickOnAnEmptyListPromptsThenExecutes) {
+  struct Case {
+    const char* what;
+    uint8_t mode;
+    bool folders;  // Fol, else Prx
+    std::vector<QString> log;
+  };
+  const Case cases[] = {
+      {"installers", 1, false,
+       {U("  ###   pobierz program   VJC   ###"), U("  ###   wybierz wersję   VJC   do zainstalowania   ###")}},
+      {"data folders", 2, false,
+       {U("  ###   nie ma folderów z plikami bazy danych   VJC   ###"), U("  ###   wybierz dysk z zainstalowanymi programami   ###")}},
+      {"installation folders", 1, true,
+       {U("  ###   wybierz dysk dla programów księgowych   ###"),
+        U("  ###   wybierz wersję   VJC   do zainstalowania   ###")}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    c().Prog = "VJC";
+    c().Installer = "-";
+    c().WorkMode = k.mode;
+    QListWidget* list = k.folders ? fin->Fol : fin->Prx;
+    list->clear();
+    const int from = fin->Rap->count();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    QStringList log = Lines(fin->Rap).mid(from);
+    EXPECT_EQ(std::vector<QString>(log.begin(), log.end()), k.log);
+    EXPECT_FALSE(c().Busy);
+  }
 }

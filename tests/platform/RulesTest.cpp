@@ -215,3 +215,24 @@ TEST_F(FileSystemTest, FullDiskIsAShortWrite) {
   EXPECT_EQ(f->Write("abc", 3, written), kDiskFull);
   EXPECT_LT(written, 3u);
 }
+
+// ---- which folder a path leads to ----
+
+TEST_F(FileSystemTest, FolderIdIsTheSameForEveryPathToOneFolder) {
+  drives_.WriteFile("C:\\Dir\\Sub\\f.txt", "f");
+  drives_.MakeDirs("C:\\Other");
+  ASSERT_EQ(symlink(Host("C:\\Dir").c_str(), Host("C:\\Other\\Link").c_str()), 0);
+  platform::FolderId dir, viaLink, viaCase, other;
+  ASSERT_EQ(fs_.GetFolderId("C:\\Dir", dir), 0);
+  ASSERT_EQ(fs_.GetFolderId("C:\\Other\\Link", viaLink), 0);
+  ASSERT_EQ(fs_.GetFolderId("c:\\DIR", viaCase), 0);
+  ASSERT_EQ(fs_.GetFolderId("C:\\Other", other), 0);
+  EXPECT_EQ(viaLink, dir);
+  EXPECT_EQ(viaCase, dir);
+  EXPECT_FALSE(other == dir);
+
+  platform::FolderId none;
+  EXPECT_EQ(fs_.GetFolderId("C:\\Dir\\Sub\\f.txt", none), platform::kDirectory);
+  EXPECT_EQ(fs_.GetFolderId("C:\\Missing", none), platform::kFileNotFound);
+  EXPECT_EQ(fs_.GetFolderId("C:\\Missing\\Deeper", none), platform::kPathNotFound);
+}

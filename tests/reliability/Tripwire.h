@@ -51,6 +51,7 @@ class Tripwire : public platform::FileSystem {
     return inner_.SetAttributes(path, attr);
   }
   int HostPath(const std::string& path, std::string& host) override { return inner_.HostPath(path, host); }
+  int GetFolderId(const std::string& path, platform::FolderId& id) override { return inner_.GetFolderId(path, id); }
 
   // Counts one disk-changing call, or throws Killed when it is the chosen one.
   void Change(const std::string& what);

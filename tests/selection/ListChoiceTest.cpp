@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 
 #include "SelectionWindow.h"
@@ -90,6 +91,50 @@ TEST(ListChoice, ArrowKeysTakeLineAfterLine) {
   QTest::keyClick(w.fin().Prx, Qt::Key_Down);
   EXPECT_EQ(w.c().Installer, "C.exe");
   EXPECT_EQ(w.LogFrom(from), (Lines{"  ", "  @@@   wybrano do instalacji   C.exe   @@@"}));
+}
+
+// Whatever gesture moves the selection takes the line it moves to, so "wykonaj" acts on the line
+// the operator sees selected. Gestures go through the shown window, as the platform delivers them.
+TEST(ListChoice, EveryGestureThatMovesTheSelectionTakesTheLine) {
+  enum class Gesture { RightPress, MiddlePress, LeftDrag };
+  const std::pair<Gesture, const char*> gestures[] = {
+      {Gesture::RightPress, "right press"}, {Gesture::MiddlePress, "middle press"}, {Gesture::LeftDrag, "left drag"}};
+  for (const auto& [gesture, what] : gestures) {
+    for (bool folders : {false, true}) {
+      SCOPED_TRACE(std::string(what) + (folders ? " on Fol" : " on Prx"));
+      SelectionWindow w({'C'});
+      TFin& fin = w.Open();
+      fin.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&fin));
+      w.c().Prog = "VJC";
+      w.c().WorkMode = 1;
+      QListWidget* list = folders ? fin.Fol : fin.Prx;
+      Fill(list, {" C:\\A   1 B", " C:\\B   2 B", " C:\\C   3 B"});
+      w.ClickLine(list, 0);
+      const std::string& field = folders ? w.c().InstDir : w.c().Installer;
+      ASSERT_EQ(field, "C:\\A");
+
+      auto at = [&](int row) { return list->viewport()->mapTo(&fin, list->visualItemRect(list->item(row)).center()); };
+      QWindow* win = fin.windowHandle();
+      if (gesture == Gesture::LeftDrag) {
+        QTest::mousePress(win, Qt::LeftButton, {}, at(0));
+        QTest::mouseMove(win, at(1));
+        QTest::mouseMove(win, at(2));
+        QTest::mouseRelease(win, Qt::LeftButton, {}, at(2));
+      } else {
+        const Qt::MouseButton b = gesture == Gesture::RightPress ? Qt::RightButton : Qt::MiddleButton;
+        QTest::mousePress(win, b, {}, at(2));
+        QTest::mouseRelease(win, b, {}, at(2));
+      }
+      const int shown = SelectionWindow::SelectedRow(list);
+      ASSERT_GE(shown, 0);
+      EXPECT_EQ(field, shown == 0 ? "C:\\A" : shown == 1 ? "C:\\B" : "C:\\C");
+      if (gesture == Gesture::LeftDrag) {
+        EXPECT_EQ(field, "C:\\C");
+      }
+      EXPECT_FALSE(w.c().Busy);
+    }
+  }
 }
 
 struct EmptyCase {

@@ -143,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Table, VersionNameTest,
                          ::testing::Values(NameCase{"5.12", "VGL-5-12.exe"}, NameCase{"5.1o", "VGL-5-10.exe"},
                                            NameCase{"5.1O", "VGL-5-1O.exe"}, NameCase{"5.1", "VGL-5-1.exe"},
                                            NameCase{"5.1234", "VGL-5-12.exe"}, NameCase{"5.1 beta", "VGL-5-1.exe"},
+                                           NameCase{"5 12", "VGL-5-12.exe"},
                                            NameCase{"5", "VGL.exe"}, NameCase{"5.1<b>", "VGL.exe"},
                                            NameCase{"5.\\.", "VGL.exe"}));
 
@@ -193,6 +194,66 @@ TEST_F(DownloadTest, FailedDownloadErasesTheOldPageButKeepsTheOldInstaller) {
   EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL.exe"}));
   EXPECT_EQ(drives.ReadFile("C:\\Veks\\VGL.exe"), "old installer");
 }
+
+// The page arrives whole but cannot replace a read-only earlier copy: the log says so, and the
+// earlier page's version is not read.
+TEST_F(DownloadTest, ArrivedPageThatCannotReplaceAReadOnlyOneIsNotRead) {
+  ChooseProgram("VGL");
+  drives.WriteFile("C:\\Veks\\vxx.htm", "VGL</a> 4.00\r\n");
+  ASSERT_EQ(fs.SetAttributes("C:\\Veks\\vxx.htm", platform::kAttrReadOnly), 0);
+  server.ServeBody("/vxx.htm", PageOf({"VGL</a> 5.12"}));
+  server.ServeBody("/vgl.exe", kInstaller);
+  const std::vector<std::string> log = Download();
+  EXPECT_EQ(Head(log, 8), (std::vector<std::string>{
+                              L(""),
+                              L(Heading("VGL")),
+                              L("pobieram   vxx.htm   ( w celu sprawdzenia numeru wersji )"),
+                              L("plik   vxx.htm   pobrany, ale nie mogę go zapisać jako   C:\\Veks\\vxx.htm"_w),
+                              L("w folderze   C:\\Veks   zostawiono poprzedni   vxx.htm"_w),
+                              L("VGL   nie ma opisu wersji"),
+                              L("pobieram   vgl.exe   ( VGL   stara GL do 2oo8 r. )"),
+                              L("i zapisuję jako   C:\\Veks\\VGL.exe"_w),
+                          }));
+  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL.exe", "vxx.htm"}));
+  EXPECT_EQ(drives.ReadFile("C:\\Veks\\vxx.htm"), "VGL</a> 4.00\r\n");
+}
+
+struct ArrivedNotSavedCase {
+  const char* what;
+  std::string earlier;  // an earlier installer of the same name; empty: none
+  std::string word;     // of the in-the-folder line
+};
+
+void PrintTo(const ArrivedNotSavedCase& c, std::ostream* os) { *os << c.what; }
+
+class ArrivedNotSavedTest : public DownloadTest, public ::testing::WithParamInterface<ArrivedNotSavedCase> {};
+
+// The installer arrives whole but the rename to its name is refused: no "not available" line.
+TEST_P(ArrivedNotSavedTest, ArrivedInstallerIsToldAsNotSaved) {
+  const ArrivedNotSavedCase& k = GetParam();
+  ChooseProgram("VGL");
+  if (!k.earlier.empty()) drives.WriteFile("C:\\Veks\\VGL-5-12.exe", k.earlier);
+  server.ServeBody("/vxx.htm", PageOf({"VGL</a> 5.12"}));
+  server.ServeBody("/vgl.exe", kInstaller);
+  fs.Fail(platform::FsCall::Rename, "VGL-5-12", platform::kAccessDenied);
+  const std::vector<std::string> log = Download();
+  EXPECT_EQ(Head(log, 7), (std::vector<std::string>{
+                              L(""),
+                              L(Heading("VGL")),
+                              L("pobieram   vxx.htm   ( w celu sprawdzenia numeru wersji )"),
+                              L("i zapisuję jako   C:\\Veks\\vxx.htm"_w),
+                              L("pobieram   vgl.exe   ( VGL   stara GL do 2oo8 r. )"),
+                              L("plik   vgl.exe   pobrany, ale nie mogę go zapisać jako   C:\\Veks\\VGL-5-12.exe"_w),
+                              L("w folderze   C:\\Veks   "_w + k.word + "   VGL-5-12.exe"),
+                          }))
+      << k.what;
+  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"vxx.htm"})) << k.what;
+  EXPECT_FALSE(c().Busy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ArrivedNotSavedTest,
+                         ::testing::Values(ArrivedNotSavedCase{"no earlier installer", "", "nie było"_w},
+                                           ArrivedNotSavedCase{"an earlier installer, erased to make room", "old", "skasowano stary"}));
 
 TEST_F(DownloadTest, MissingInstallerOnTheSite) {
   ChooseProgram("VGL");
