@@ -72,7 +72,7 @@ TEST_F(ReadOnlyTest, ArchiveAloneClearsReadOnlyHiddenAndSystem) {
   EXPECT_EQ(fs_.Erase("C:\\d\\ro.txt"), 0);
 }
 
-TEST_F(FileSystemTest, HiddenAndSystemAreKeptAsSambaText) {
+TEST_F(FileSystemTest, AttributesWithoutAStoredValueAreKeptAsText) {
   drives_.WriteFile("C:\\f.txt", "");
   drives_.MakeDirs("C:\\Folder");
   ASSERT_EQ(fs_.SetAttributes("C:\\f.txt", kAttrHidden | kAttrArchive), 0);
