@@ -1,6 +1,6 @@
-// The platform's Windows wildcard match, against a plain dynamic-programming matcher of * and ?
-// over folded text, and the case rule: folding pattern or name never changes the answer.
-#include <vector>
+// The platform's Windows wildcard match, against a plain simulation of every position the pattern
+// can be at, and the case rule: folding pattern or name never changes the answer.
+#include <set>
 
 #include "FuzzSupport.h"
 #include "platform/Cp1250.h"
@@ -8,35 +8,53 @@
 
 namespace {
 
-// Table matching of * and ?: a second, independent way to the same answer.
-bool Reference(const std::string& p, const std::string& n) {
-  std::vector<char> row(n.size() + 1, 0), next(n.size() + 1, 0);
-  row[0] = 1;
-  for (std::size_t i = 1; i <= n.size(); ++i) row[i] = 0;
-  for (char pc : p) {
-    next.assign(n.size() + 1, 0);
-    if (pc == '*') {
-      char any = 0;
-      for (std::size_t i = 0; i <= n.size(); ++i) next[i] = any = static_cast<char>(any | row[i]);
-    } else {
-      for (std::size_t i = 1; i <= n.size(); ++i)
-        next[i] = row[i - 1] && (pc == '?' || pc == n[i - 1]);
+// A "." before "*" or "?" also matches the end of the name.
+bool OptionalDot(const std::string& p, std::size_t i) {
+  return p[i] == '.' && i + 1 < p.size() && (p[i + 1] == '*' || p[i + 1] == '?');
+}
+
+// Every pattern position reachable without taking a character, at name position ni.
+std::set<std::size_t> Closure(std::set<std::size_t> states, const std::string& p, const std::string& n,
+                              std::size_t ni) {
+  bool grew = true;
+  while (grew) {
+    grew = false;
+    for (std::size_t s : std::set<std::size_t>(states)) {
+      if (s >= p.size()) continue;
+      const bool atEnd = ni == n.size();
+      const bool skip = p[s] == '*' || (p[s] == '?' && (atEnd || n[ni] == '.')) || (atEnd && OptionalDot(p, s));
+      if (skip && states.insert(s + 1).second) grew = true;
     }
-    row.swap(next);
   }
-  return row[n.size()] != 0;
+  return states;
+}
+
+// A second, independent way to the answer: all positions at once, one name character at a time.
+bool Reference(const std::string& p, const std::string& n) {
+  std::set<std::size_t> states = Closure({0}, p, n, 0);
+  for (std::size_t ni = 0; ni < n.size(); ++ni) {
+    std::set<std::size_t> next;
+    for (std::size_t s : states) {
+      if (s >= p.size()) continue;
+      if (p[s] == '*') next.insert(s);
+      else if (p[s] == '?' ? n[ni] != '.' : p[s] == n[ni]) next.insert(s + 1);
+    }
+    states = Closure(next, p, n, ni + 1);
+    if (states.empty()) return false;
+  }
+  return states.count(p.size()) != 0;
 }
 
 // The Windows rules around the matching itself.
 bool Expected(const std::string& pattern, const std::string& name) {
-  const std::string p = platform::FoldName(pattern);
+  std::string p = platform::FoldName(pattern);
   const std::string n = platform::FoldName(name);
   if (p == "*" || p == "*.*") return true;
-  if (p.size() >= 2 && p.compare(p.size() - 2, 2, ".*") == 0)
-    return Reference(p, n) || Reference(p.substr(0, p.size() - 2), n);
-  if (p.size() >= 2 && p.back() == '.' && p != "..") {
-    if (n == "." || n == "..") return p == "*.";
-    return n.find('.') == std::string::npos && Reference(p.substr(0, p.size() - 1), n);
+  const std::size_t keep = p.find_last_not_of('.');
+  if (keep != std::string::npos && keep + 1 < p.size()) {
+    p.resize(keep + 1);
+    if (n == "." || n == "..") return p == "*";
+    return n.find('.') == std::string::npos && Reference(p, n);
   }
   return Reference(p, n);
 }

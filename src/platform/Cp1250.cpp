@@ -26,14 +26,33 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+// The capital of a small letter of Latin-1 or Latin Extended-A (the letters of Windows-1250); the
+// code point itself for anything else.
+constexpr char32_t UpperOf(char32_t cp) {
+  if (cp >= U'a' && cp <= U'z') return cp - 0x20;
+  if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) return cp - 0x20;  // ß has no capital, ÷ no case
+  // Latin Extended-A pairs capital and small; from U+0139 to U+0148 and from U+0179 to U+017E the
+  // capital sits at the odd code point, elsewhere at the even one.
+  const bool oddCapital = (cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E);
+  if (cp >= 0x100 && cp <= 0x17F && cp != 0x138 && cp != 0x149 && cp != 0x17F && cp != 0x178) {
+    const bool small = oddCapital ? (cp % 2 == 0) : (cp % 2 == 1);
+    if (small) return cp - 1;
+  }
+  return cp;
+}
+
+// Every letter of the code page that has a capital in it folds to that capital, as Windows folds
+// names: Polish, Czech, Slovak, Hungarian, German and the other letters alike.
 constexpr std::array<unsigned char, 256> MakeFoldTable() {
   std::array<unsigned char, 256> t{};
-  for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
-  for (int i = 'a'; i <= 'z'; ++i) t[i] = static_cast<unsigned char>(i - 32);
-  // The Polish letters of Windows-1250: ą ć ę ł ń ó ś ź ż
-  constexpr unsigned char pairs[][2] = {{0xB9, 0xA5}, {0xE6, 0xC6}, {0xEA, 0xCA}, {0xB3, 0xA3}, {0xF1, 0xD1},
-                                        {0xF3, 0xD3}, {0x9C, 0x8C}, {0x9F, 0x8F}, {0xBF, 0xAF}};
-  for (const auto& p : pairs) t[p[0]] = p[1];
+  for (int i = 0; i < 256; ++i) {
+    t[i] = static_cast<unsigned char>(i);
+    const char32_t cp = i < 0x80 ? char32_t(i) : kHigh[i - 0x80];
+    const char32_t upper = UpperOf(cp);
+    if (upper == cp) continue;
+    const unsigned char b = UnicodeToCp1250(upper);
+    if (b != 0) t[i] = b;
+  }
   return t;
 }
 constexpr auto kFold = MakeFoldTable();

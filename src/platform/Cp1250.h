@@ -21,7 +21,8 @@ std::string Utf8ToCp1250(std::string_view utf8);
 
 // Upper-casing of the letters a to z only; every other byte, Polish letters included, unchanged.
 std::string UpperAZ(std::string text);
-// Case folding for name comparison as Windows does it: ASCII and the Polish letters.
+// Case folding for name comparison as Windows does it: every letter of the code page that has a
+// capital in it.
 unsigned char FoldChar(unsigned char c);
 std::string FoldName(std::string_view text);
 bool SameNameNoCase(std::string_view a, std::string_view b);

@@ -21,7 +21,7 @@ bool IsPseudoFsName(const char* name) {
   return std::strcmp(name, "proc") == 0 || std::strcmp(name, "sys") == 0 || std::strcmp(name, "dev") == 0;
 }
 
-void DescribeEntry(const char* hostName, const struct stat& lst, const struct stat* target, uint32_t dosBits,
+void DescribeEntry(const char* hostName, const struct stat& lst, const struct stat* target, StoredAttrib stored,
                    DirEntry& entry) {
   const struct stat* st = &lst;
   uint32_t attr = 0;
@@ -32,11 +32,12 @@ void DescribeEntry(const char* hostName, const struct stat& lst, const struct st
   } else if (S_ISDIR(lst.st_mode)) {
     attr |= kAttrDirectory;
   }
-  if (!(attr & kAttrDirectory)) attr |= kAttrArchive;
-  if (!OwnerWritable(*st)) attr |= kAttrReadOnly;
+  const bool folder = attr & kAttrDirectory;
+  if (stored.valid) attr |= stored.attr & (kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive);
+  else if (!folder) attr |= kAttrArchive;
+  if (!folder && !OwnerWritable(*st)) attr |= kAttrReadOnly;
   bool dots = hostName[0] == '.' && (hostName[1] == '\0' || (hostName[1] == '.' && hostName[2] == '\0'));
   if (hostName[0] == '.' && !dots) attr |= kAttrHidden;
-  attr |= dosBits & (kAttrHidden | kAttrSystem);
   entry.attr = attr;
   const bool noData = (attr & kAttrDirectory) || (!target && S_ISLNK(lst.st_mode));
   entry.size = noData ? 0 : static_cast<uint64_t>(st->st_size);

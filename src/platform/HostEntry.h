@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/DosAttribFormat.h"
 #include "platform/FileSystem.h"
 
 namespace platform {
@@ -19,12 +20,18 @@ uint32_t LocalStamp(const struct timespec& t);
 bool IsPseudoFsName(const char* name);
 
 // Fills attr, size and stamp of an entry from its lstat `lst`; for a link, `target` is the stat of
-// what it leads to (nullptr when it leads nowhere). dosBits are the hidden/system bits kept in the
-// entry's extended attribute. A link to a folder is a folder with the reparse-point attribute.
-void DescribeEntry(const char* hostName, const struct stat& lst, const struct stat* target, uint32_t dosBits,
+// what it leads to (nullptr when it leads nowhere); `stored` what the entry's extended attribute
+// holds. A link to a folder is a folder with the reparse-point attribute. Read-only is the stored
+// bit, or for a file also a missing owner write bit; archive is the stored bit where a value is
+// stored, else set for files; hidden is also a name that begins with a dot.
+void DescribeEntry(const char* hostName, const struct stat& lst, const struct stat* target, StoredAttrib stored,
                    DirEntry& entry);
 
-// Read-only is the absence of the owner's write bit.
 inline bool OwnerWritable(const struct stat& st) { return (st.st_mode & S_IWUSR) != 0; }
+
+// A file that Windows would not let be written, erased or replaced.
+inline bool ReadOnlyFile(const struct stat& st, StoredAttrib stored) {
+  return !OwnerWritable(st) || (stored.valid && (stored.attr & kAttrReadOnly));
+}
 
 }  // namespace platform

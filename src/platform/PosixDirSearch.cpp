@@ -103,13 +103,13 @@ bool PosixDirSearch::Next(DirEntry& entry) {
     const bool needDos = !dots && !noXattrs_ &&
                          (options_.details || (filterSkipsHidden && !(attr & kAttrHidden)) ||
                           (filterSkipsSystem && !(attr & kAttrSystem)));
-    uint32_t dosBits = needDos ? ReadDosAttribAt(fd_, folder_, hn, noXattrs_) : 0;
-    attr |= dosBits;
+    const StoredAttrib stored = needDos ? ReadDosAttribAt(fd_, folder_, hn, noXattrs_) : StoredAttrib{};
+    attr |= stored.attr & (kAttrHidden | kAttrSystem);
     if (!PassesFilter(attr, filter_)) continue;
 
     if (options_.details) {
       if (!haveLst && fstatat(fd_, hn, &lst, AT_SYMLINK_NOFOLLOW) != 0) continue;
-      DescribeEntry(hn, lst, haveTarget ? &target : nullptr, dosBits, entry);
+      DescribeEntry(hn, lst, haveTarget ? &target : nullptr, stored, entry);
       // The listing's view of hidden and system (pseudo file systems) stays.
       entry.attr |= attr & (kAttrHidden | kAttrSystem);
     } else {

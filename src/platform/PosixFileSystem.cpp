@@ -180,7 +180,7 @@ struct PosixFileSystem::Impl {
   void Describe(const Resolved& r, DirEntry& e) {
     e.name = r.root ? std::string() : Utf8ToCp1250(r.name);
     if (r.root) {
-      e.attr = OwnerWritable(r.st) ? uint32_t(kAttrDirectory) : uint32_t(kAttrDirectory | kAttrReadOnly);
+      e.attr = kAttrDirectory;
       e.size = 0;
       e.stamp = LocalStamp(r.st.st_mtim);
       return;
@@ -297,7 +297,7 @@ std::unique_ptr<File> PosixFileSystem::Open(const std::string& path, OpenMode mo
       return nullptr;
     }
     // A read-only file is neither written nor replaced, whoever asks.
-    if (!OwnerWritable(st)) {
+    if (ReadOnlyFile(st, ReadDosAttrib(r.host, true))) {
       err = kAccessDenied;
       return nullptr;
     }
@@ -339,7 +339,7 @@ int PosixFileSystem::Erase(const std::string& path) {
   Resolved r;
   if (int err = impl_->Resolve(path, r)) return err;
   if (r.root || IsDirOrDirLink(r)) return kAccessDenied;
-  if (!S_ISLNK(r.st.st_mode) && !OwnerWritable(r.st)) return kAccessDenied;
+  if (!S_ISLNK(r.st.st_mode) && ReadOnlyFile(r.st, ReadDosAttrib(r.host))) return kAccessDenied;
   if (int err = impl_->FolderTakesChanges(r)) return err;
   if (unlink(r.host.c_str()) != 0) return WinErrorOfErrno(errno);
   impl_->names.Removed(r.folder, impl_->FolderBefore(r), r.name);
@@ -425,13 +425,11 @@ int PosixFileSystem::GetAttributes(const std::string& path, uint32_t& attr) {
 int PosixFileSystem::SetAttributes(const std::string& path, uint32_t attr) {
   Resolved r;
   if (int err = impl_->Resolve(path, r)) return err;
+  // A drive's root keeps nothing: its host folder may not be the tool's to mark.
+  if (r.root) return kOk;
   struct stat st = r.st;
   if (S_ISLNK(st.st_mode) && stat(r.host.c_str(), &st) != 0) return kFileNotFound;
-  mode_t mode = st.st_mode & 07777;
-  mode_t wanted = (attr & kAttrReadOnly) ? (mode & ~mode_t(0222)) : (mode | S_IWUSR);
-  if (wanted != mode && chmod(r.host.c_str(), wanted) != 0) return WinErrorOfErrno(errno);
-  if (r.root) return kOk;
-  return WriteDosAttrib(r.host, attr);
+  return ChangeDosAttrib(r.host, st, attr);
 }
 
 int PosixFileSystem::HostPath(const std::string& path, std::string& host) {

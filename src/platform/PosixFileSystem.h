@@ -5,13 +5,15 @@
 //
 // Rules it decides itself:
 // - A letter with no host folder, or whose folder is gone, is a drive that is not there: 3.
-// - A read-only file (owner's write bit off) is not erased, opened for writing or replaced (5). A
+// - A read-only file (its stored read-only bit, or the owner's write bit off) is not erased, opened
+//   for writing or replaced (5). A folder's read-only attribute blocks nothing, as on Windows; a
 //   folder whose owner's write bit is off takes no new entries and gives none up (make, create,
 //   erase, remove, rename into or out of it: 5), as the host would refuse an ordinary user.
+// - Attributes are kept where Samba keeps them (DosAttrib.h) and change whole or not at all.
 // - A path of more than 259 characters, or a name of more than 255 bytes on the host, is 206; a
 //   name with a character Windows forbids is 123.
-// - Names are resolved case-blind (ASCII and Polish letters); the exact spelling wins when the host
-//   holds several names of one fold. Trailing dots and spaces of names are dropped, as Windows does.
+// - Names are resolved case-blind (every letter of Windows-1250); the exact spelling wins when the
+//   host holds several names of one fold. Paths are normalised as Windows normalises them (WinPath.h).
 // - Rename moves within the host file system; to another one it answers 17 (not the same device).
 // One object serves one thread.
 

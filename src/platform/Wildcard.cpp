@@ -6,26 +6,47 @@ namespace platform {
 
 namespace {
 
-// Classic * and ? matching on folded pattern and raw name, with backtracking to the last star.
+// A "." that a "*" or "?" follows also matches the end of the name.
+bool OptionalDot(std::string_view p, std::size_t pi) {
+  return p[pi] == '.' && pi + 1 < p.size() && (p[pi + 1] == '*' || p[pi + 1] == '?');
+}
+
+// Whether the rest of the pattern from pi matches an empty rest of the name.
+bool MatchesNothing(std::string_view p, std::size_t pi) {
+  for (; pi < p.size(); ++pi)
+    if (p[pi] != '*' && p[pi] != '?' && !OptionalDot(p, pi)) return false;
+  return true;
+}
+
+// * and ? matching on folded pattern and raw name, with backtracking to the last star. Every token
+// but the star moves one way only, so the last star is the only choice to go back to.
 bool Glob(std::string_view p, std::string_view n) {
   std::size_t pi = 0, ni = 0, starP = std::string_view::npos, starN = 0;
   while (ni < n.size()) {
     if (pi < p.size() && p[pi] == '*') {
       starP = pi++;
       starN = ni;
-    } else if (pi < p.size() &&
-               (p[pi] == '?' || static_cast<unsigned char>(p[pi]) == FoldChar(static_cast<unsigned char>(n[ni])))) {
-      ++pi;
-      ++ni;
-    } else if (starP != std::string_view::npos) {
-      pi = starP + 1;
-      ni = ++starN;
-    } else {
-      return false;
+      continue;
     }
+    if (pi < p.size()) {
+      const unsigned char c = FoldChar(static_cast<unsigned char>(n[ni]));
+      if (p[pi] == '?') {
+        // At a dot "?" matches nothing and lets the dot be matched by what follows.
+        if (n[ni] != '.') ++ni;
+        ++pi;
+        continue;
+      }
+      if (static_cast<unsigned char>(p[pi]) == c) {
+        ++pi;
+        ++ni;
+        continue;
+      }
+    }
+    if (starP == std::string_view::npos) return false;
+    pi = starP + 1;
+    ni = ++starN;
   }
-  while (pi < p.size() && p[pi] == '*') ++pi;
-  return pi == p.size();
+  return MatchesNothing(p, pi);
 }
 
 }  // namespace
@@ -35,11 +56,10 @@ Wildcard::Wildcard(std::string_view pattern) {
   wild_ = folded_.find_first_of("*?") != std::string::npos;
   all_ = folded_ == "*" || folded_ == "*.*";
   if (all_) return;
-  if (folded_.size() >= 2 && folded_.compare(folded_.size() - 2, 2, ".*") == 0) {
-    optionalExt_ = true;
-  } else if (folded_.size() >= 2 && folded_.back() == '.' && folded_ != "..") {
+  const std::size_t keep = folded_.find_last_not_of('.');
+  if (keep != std::string::npos && keep + 1 < folded_.size()) {
     noExtension_ = true;
-    folded_.pop_back();
+    folded_.resize(keep + 1);
   }
 }
 
@@ -50,9 +70,7 @@ bool Wildcard::Matches(std::string_view name) const {
     if (name == "." || name == "..") return folded_ == "*";
     return name.find('.') == std::string_view::npos && Glob(folded_, name);
   }
-  if (Glob(folded_, name)) return true;
-  if (optionalExt_) return Glob(std::string_view(folded_).substr(0, folded_.size() - 2), name);
-  return false;
+  return Glob(folded_, name);
 }
 
 }  // namespace platform

@@ -1,7 +1,11 @@
 #pragma once
-// Windows wildcard matching of a name's last element, case ignored (ASCII and Polish letters):
-// "*" any run of characters, "?" exactly one, "*.*" every name (also names without a dot), a
-// trailing "." names without an extension ("*." = no dot), and "X.*" also matches "X".
+// Windows wildcard matching of a name's last element, as a Windows folder search matches it, case
+// ignored (every letter of Windows-1250):
+// - "*" any run of characters; "*" and "*.*" every name (also names without a dot);
+// - "?" one character, or nothing at the end of the name or just before a dot ("??" finds "a",
+//   "*.b0?" finds "x.b0");
+// - a "." followed by "*" or "?" also matches the end of the name ("X.*" finds "X", "?.?" finds "a");
+// - trailing dots ask for names without an extension ("*." = no dot; "abc.." finds "abc").
 
 #include <string>
 #include <string_view>
@@ -16,11 +20,10 @@ class Wildcard {
   bool HasWildcards() const { return wild_; }
 
  private:
-  std::string folded_;   // the pattern, folded, without a trailing "." or ".*" handled below
+  std::string folded_;   // the pattern, folded, without the trailing dots handled below
   bool all_ = false;     // "*" or "*.*"
   bool wild_ = false;
   bool noExtension_ = false;  // pattern ended with "." : the name must hold no dot
-  bool optionalExt_ = false;  // pattern ended with ".*" : the name may lack the ".*" part
 };
 
 }  // namespace platform

@@ -61,21 +61,30 @@ int ParseWinPath(std::string_view path, bool lastIsPattern, WinPath& out) {
   // search pattern, where it is an empty pattern.
   bool emptyPattern = lastIsPattern && !parts.empty() && parts.back().empty() && parts.size() > 1;
 
+  std::size_t lastNamed = parts.size();
+  while (lastNamed > 0 && parts[lastNamed - 1].empty()) --lastNamed;
   for (std::size_t k = 0; k < parts.size(); ++k) {
-    bool isPattern = lastIsPattern && k + 1 == parts.size();
+    const bool isPattern = lastIsPattern && k + 1 == parts.size();
     std::string_view p = parts[k];
     if (p.empty()) continue;
-    if (!isPattern) {
-      if (p == ".") continue;
-      if (p == "..") {
-        if (!out.elements.empty()) out.elements.pop_back();
-        continue;
+    // "." and ".." are resolved first, in a search pattern too: a search of "a\." looks for "a".
+    if (p == ".") continue;
+    if (p == "..") {
+      if (!out.elements.empty()) out.elements.pop_back();
+      continue;
+    }
+    if (isPattern) {
+      if (HasInvalidPatternChar(p)) return kInvalidName;
+    } else if (p.find_first_not_of('.') != std::string_view::npos) {
+      // The last name loses all its trailing dots and spaces, a name on the way one trailing dot;
+      // a name of three or more dots alone stays as it is.
+      if (k + 1 == lastNamed) {
+        while (!p.empty() && (p.back() == '.' || p.back() == ' ')) p.remove_suffix(1);
+        if (p.empty()) continue;
+      } else if (p.back() == '.') {
+        p.remove_suffix(1);
       }
-      while (!p.empty() && (p.back() == '.' || p.back() == ' ')) p.remove_suffix(1);
-      if (p.empty()) continue;
       if (HasInvalidNameChar(p)) return kInvalidName;
-    } else if (HasInvalidPatternChar(p)) {
-      return kInvalidName;
     }
     if (Utf8Length(p) > kMaxHostNameBytes) return kFilenameExcedRange;
     out.elements.emplace_back(p);

@@ -1,6 +1,8 @@
 #pragma once
 // A Windows path taken apart: the drive letter and the names below the drive's root, normalised as
-// Windows normalises them ("." and ".." resolved, trailing dots and spaces of names dropped).
+// Windows normalises them: "." and ".." resolved (before a search too), all trailing dots and spaces
+// dropped from the last name and one trailing dot from a name on the way ("dir .\f.txt" is
+// "dir \f.txt"); a name of three or more dots alone is a name.
 
 #include <string>
 #include <string_view>
@@ -19,7 +21,8 @@ struct WinPath {
 };
 
 // Parses "C:", "C:\", "C:\a\b" (backslash or slash). With lastIsPattern the last element is a search
-// pattern: it may hold * and ? and keeps its trailing dots. Answers 0, 3 (no drive letter), 123 (a
+// pattern: it may hold * and ? and keeps its trailing dots, but "." or ".." as the last element
+// still take the folder itself or its parent. Answers 0, 3 (no drive letter), 123 (a
 // character Windows does not allow in a name) or 206 (path or a host name too long).
 int ParseWinPath(std::string_view path, bool lastIsPattern, WinPath& out);
 

@@ -2,6 +2,8 @@
 // What every file-operation test stands on: temporary drives C and D (and E, a second letter for
 // the folder of C), the POSIX file system over them, and a reporter that records what it is told.
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,6 +89,10 @@ class FileOpsTest : public ::testing::Test {
   }
   void SetReadOnly(const std::string& path) {
     ASSERT_EQ(fs.SetAttributes(path, platform::kAttrReadOnly | platform::kAttrArchive), 0) << path;
+  }
+  // A folder its user may not write (a read-only folder still takes entries, as on Windows).
+  void TakeWriteAccess(const std::string& path) {
+    ASSERT_EQ(chmod(drives.HostOf(path).c_str(), 0555), 0) << path;
   }
 };
 

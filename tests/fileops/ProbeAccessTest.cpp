@@ -35,7 +35,7 @@ TEST_F(FileOpsTest, ProbeDeniedWhenTheProbeFolderIsThereAlready) {
 
 TEST_F(FileOpsTest, ProbeDeniedInAFolderThatTakesNoEntries) {
   drives.MakeDirs("C:\\A");
-  SetReadOnly("C:\\A");
+  TakeWriteAccess("C:\\A");
   EXPECT_TRUE(ProbeAccess(fs, r, "C:\\A\\"));
   EXPECT_TRUE(ProbeAccess(fs, r, "C:\\A\\B\\"));
   EXPECT_EQ(Tree(fs, "C:"), std::vector<std::string>{"C:\\A\\"});

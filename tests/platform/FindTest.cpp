@@ -10,6 +10,7 @@
 #include <map>
 
 #include "FileSystemFixture.h"
+#include "SambaBlobs.h"
 #include "platform/Format.h"
 
 using namespace platform;
@@ -43,12 +44,12 @@ class FindFilterTest : public FileSystemTest {
     drives_.MakeDirs("C:\\d\\Folder");
     drives_.MakeDirs("C:\\d\\.git");
     drives_.MakeDirs("C:\\d\\UkrytyFolder");
-    SetDosAttrib(Host("C:\\d\\ukryty.txt"), "0x2");
-    SetDosAttrib(Host("C:\\d\\systemowy.sys"), "0x4");
-    SetDosAttrib(Host("C:\\d\\UkrytyFolder"), "0x22");
-    // Samba's newer form: the ASCII text, a zero byte, then a binary blob.
-    const char blob[] = "0x6\0\x03\x00\x04\x00";
-    ASSERT_EQ(setxattr(Host("C:\\d\\samba.dat").c_str(), "user.DOSATTRIB", blob, sizeof blob - 1, 0), 0);
+    SetDosAttrib(Host("C:\\d\\ukryty.txt"), "0x22");
+    SetDosAttrib(Host("C:\\d\\systemowy.sys"), "0x24");
+    SetDosAttrib(Host("C:\\d\\UkrytyFolder"), "0x12");
+    // Samba 4's own form, as it wrote it for a hidden, system, archive file.
+    const std::string blob = SambaBlob(0x26);
+    ASSERT_EQ(setxattr(Host("C:\\d\\samba.dat").c_str(), "user.DOSATTRIB", blob.data(), blob.size(), 0), 0);
   }
 };
 
@@ -196,7 +197,8 @@ TEST_F(FileSystemTest, PseudoFileSystemsOfTheHostRootAreSystemFolders) {
 TEST_F(FileSystemTest, LongSambaAttributeIsReadToo) {
   drives_.WriteFile("C:\\d\\duzy.dat", "");
   drives_.WriteFile("C:\\d\\jawny.dat", "");
-  std::string blob("0x2\0", 4);
+  // A version 2 blob: the attributes are its text, whatever follows.
+  std::string blob("0x22\0\0\x02\0\x02\0", 10);
   blob += std::string(600, '\x01');
   ASSERT_EQ(setxattr(Host("C:\\d\\duzy.dat").c_str(), "user.DOSATTRIB", blob.data(), blob.size(), 0), 0);
   EXPECT_EQ(Names("C:\\d\\*.dat", kFilterFolders), std::vector<std::string>{"jawny.dat"});

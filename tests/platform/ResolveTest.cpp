@@ -47,6 +47,17 @@ TEST_F(FileSystemTest, EveryElementIsFoundWhateverItsLetterCase) {
   EXPECT_EQ(ReadAll(fs_, "C:\\Dane\\Firma\\Zolw.txt"), "<error 2>");
 }
 
+TEST_F(FileSystemTest, EveryLetterOfTheCodePageIsFoldedInLookupCacheAndSearch) {
+  drives_.WriteFile("C:\\Účty\\čéöř.txt", "cz");
+  drives_.WriteFile("C:\\Účty\\Straße.txt", "de");
+  EXPECT_EQ(ReadAll(fs_, "C:\\ÚČTY\\ČÉÖŘ.TXT"_w), "cz");
+  // The folder now known to the name cache: another spelling through it.
+  EXPECT_EQ(ReadAll(fs_, "C:\\účty\\ČéÖř.Txt"_w), "cz");
+  EXPECT_EQ(ReadAll(fs_, "C:\\účty\\STRAßE.TXT"_w), "de");
+  EXPECT_EQ(Names("C:\\ÚČTY\\ČÉ*.TXT"_w), std::vector<std::string>{"čéöř.txt"_w});
+  EXPECT_EQ(Names("C:\\ÚČTY\\ČÉÖŘ.TXT"_w), std::vector<std::string>{"čéöř.txt"_w});
+}
+
 TEST_F(FileSystemTest, ExactSpellingWinsOverAnotherCase) {
   drives_.WriteFile("C:\\d\\a.txt", "lower");
   drives_.WriteFile("C:\\d\\A.TXT", "upper");

@@ -53,8 +53,8 @@ TEST_F(ReadOnlyTest, CannotBeErasedWrittenOrReplaced) {
 }
 
 TEST_F(ReadOnlyTest, ArchiveAloneClearsReadOnlyHiddenAndSystem) {
-  ASSERT_EQ(fs_.SetAttributes("C:\\d\\ro.txt", kAttrReadOnly | kAttrHidden | kAttrSystem), 0);
-  EXPECT_EQ(DosAttrib(Host("C:\\d\\ro.txt")), "0x6");
+  ASSERT_EQ(fs_.SetAttributes("C:\\d\\ro.txt", kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive), 0);
+  EXPECT_EQ(DosAttrib(Host("C:\\d\\ro.txt")), "0x27");
   uint32_t attr = 0;
   EXPECT_EQ(fs_.GetAttributes("C:\\d\\ro.txt", attr), 0);
   EXPECT_EQ(attr, uint32_t(kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive));
@@ -62,7 +62,7 @@ TEST_F(ReadOnlyTest, ArchiveAloneClearsReadOnlyHiddenAndSystem) {
   ASSERT_EQ(fs_.SetAttributes("C:\\d\\ro.txt", kAttrArchive), 0);
   EXPECT_EQ(fs_.GetAttributes("C:\\d\\ro.txt", attr), 0);
   EXPECT_EQ(attr, uint32_t(kAttrArchive));
-  EXPECT_EQ(DosAttrib(Host("C:\\d\\ro.txt")), "");
+  EXPECT_EQ(DosAttrib(Host("C:\\d\\ro.txt")), "0x20");
   EXPECT_NE(ModeOf(Host("C:\\d\\ro.txt")) & S_IWUSR, 0u);
   int err = 0;
   auto f = fs_.Open("C:\\d\\ro.txt", OpenMode::kCreate, err);
@@ -72,35 +72,13 @@ TEST_F(ReadOnlyTest, ArchiveAloneClearsReadOnlyHiddenAndSystem) {
   EXPECT_EQ(fs_.Erase("C:\\d\\ro.txt"), 0);
 }
 
-TEST_F(FileSystemTest, FolderWithoutOwnerWriteBitTakesNoChanges) {
-  drives_.WriteFile("C:\\zamk\\stary.txt", "x");
-  drives_.WriteFile("C:\\wolny.txt", "y");
-  ASSERT_EQ(fs_.SetAttributes("C:\\zamk", kAttrReadOnly | kAttrDirectory), 0);
-  int err = 0;
-  EXPECT_EQ(fs_.MakeDir("C:\\zamk\\!--!--!"), kAccessDenied);
-  EXPECT_FALSE(fs_.Open("C:\\zamk\\TempTest", OpenMode::kCreate, err));
-  EXPECT_EQ(err, kAccessDenied);
-  EXPECT_EQ(fs_.Rename("C:\\wolny.txt", "C:\\zamk\\wolny.txt"), kAccessDenied);
-  EXPECT_EQ(fs_.Rename("C:\\zamk\\stary.txt", "C:\\stary.txt"), kAccessDenied);
-  EXPECT_EQ(fs_.Erase("C:\\zamk\\stary.txt"), kAccessDenied);
-  EXPECT_FALSE(drives_.PathExists("C:\\zamk\\!--!--!"));
-  EXPECT_FALSE(drives_.PathExists("C:\\zamk\\TempTest"));
-  // Existing files in it can still be rewritten.
-  EXPECT_TRUE(fs_.Open("C:\\zamk\\stary.txt", OpenMode::kReadWrite, err)) << err;
-  uint32_t attr = 0;
-  EXPECT_EQ(fs_.GetAttributes("C:\\zamk", attr), 0);
-  EXPECT_EQ(attr, uint32_t(kAttrDirectory | kAttrReadOnly));
-  ASSERT_EQ(fs_.SetAttributes("C:\\zamk", kAttrDirectory), 0);
-  EXPECT_EQ(fs_.MakeDir("C:\\zamk\\!--!--!"), 0);
-}
-
-TEST_F(FileSystemTest, HiddenAndSystemAreKeptAsSambaText) {
+TEST_F(FileSystemTest, AttributesWithoutAStoredValueAreKeptAsText) {
   drives_.WriteFile("C:\\f.txt", "");
   drives_.MakeDirs("C:\\Folder");
   ASSERT_EQ(fs_.SetAttributes("C:\\f.txt", kAttrHidden | kAttrArchive), 0);
-  EXPECT_EQ(DosAttrib(Host("C:\\f.txt")), "0x2");
+  EXPECT_EQ(DosAttrib(Host("C:\\f.txt")), "0x22");
   ASSERT_EQ(fs_.SetAttributes("C:\\Folder", kAttrSystem | kAttrDirectory), 0);
-  EXPECT_EQ(DosAttrib(Host("C:\\Folder")), "0x4");
+  EXPECT_EQ(DosAttrib(Host("C:\\Folder")), "0x14");
   EXPECT_EQ(Names("C:\\*.*", kFilterFolders), std::vector<std::string>{});
   EXPECT_EQ(Names("C:\\*.*", kFilterAny).size(), 2u);
   // A dot name stays hidden whatever is set.

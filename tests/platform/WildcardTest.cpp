@@ -44,4 +44,13 @@ INSTANTIATE_TEST_SUITE_P(
         WildCase{"abc.", "abc", true}, WildCase{"abc.", "abc.d", false},
         // "X.*" also matches X itself
         WildCase{"X.*", "X", true}, WildCase{"X.*", "x.pif", true}, WildCase{"X.*", "XY", false},
-        WildCase{"Faktury.#", "faktury.#", true}, WildCase{"Faktury.#", "Faktury.#1", false}));
+        WildCase{"Faktury.#", "faktury.#", true}, WildCase{"Faktury.#", "Faktury.#1", false},
+        // "?" also matches nothing at the end of the name or just before a dot
+        WildCase{"??", "a", true}, WildCase{"??", "ab", true}, WildCase{"??", "abc", false},
+        WildCase{"*.b0?", "x.b0", true}, WildCase{"*.b0?", "x.b01", true}, WildCase{"*.b0?", "x.b012", false},
+        WildCase{"?.?", "a", true}, WildCase{"?.?", "a.b", true}, WildCase{"?.?", "ab", false},
+        WildCase{"a??.txt", "a.txt", true}, WildCase{"a?b", "a.b", false}, WildCase{"?", "", true},
+        // trailing dots: a name without an extension
+        WildCase{"abc..", "abc", true}, WildCase{"abc..", "abc.d", false}, WildCase{"*..", "README", true},
+        // every letter of the code page folds
+        WildCase{"ČÉ*.TXT", "čéöř.txt", true}, WildCase{"STRAßE", "straße", true}, WildCase{"ŐŰ?", "őűx", true}));

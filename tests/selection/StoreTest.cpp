@@ -1,5 +1,7 @@
 // The installer store: where it is found or made, its installers, the data folders of an
 // installation and the pack-login line, through the real window.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <QListWidget>
@@ -64,7 +66,7 @@ TEST(StoreSearch, ReadOnlyStoresEverywhereGiveThePromptForC) {
   for (char d : {'C', 'D', 'E', 'F', 'G'}) {
     const std::string store = std::string(1, d) + ":\\Veks";
     w.drives.MakeDirs(store);
-    ASSERT_EQ(w.fs.SetAttributes(store, platform::kAttrReadOnly), 0);
+    ASSERT_EQ(chmod(w.drives.HostOf(store).c_str(), 0555), 0);
   }
   w.Open();
   EXPECT_EQ(w.c().StoreDir, "");
@@ -316,7 +318,7 @@ TEST(PackLogin, ItsLineIsTakenAsInstallerWhenNoStoreCanBeMade) {
   w.Open();
   w.ChooseProgram("VJC");
   w.ChooseMode(5);
-  ASSERT_EQ(w.fs.SetAttributes("C:\\Veks", platform::kAttrReadOnly), 0);
+  ASSERT_EQ(chmod(w.drives.HostOf("C:\\Veks").c_str(), 0555), 0);
   const int from = w.LogCount();
   w.ChooseMode(1);
   EXPECT_EQ(w.LogFrom(from), (Lines{"  ###   nie mogę utworzyć katalogu C:\\Veks   ###",

@@ -1,0 +1,228 @@
+// Attributes as Windows keeps them and as Samba stores them, for root and for an ordinary user:
+// a change is whole or not at all, a folder's read-only bit blocks nothing inside it, Samba's own
+// values are read and kept. Root passes every permission check of the kernel, so each case also runs
+// as an ordinary user: directly when the tests run as one, else in a child that takes the identity
+// of "nobody".
+#include <ftw.h>
+#include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+
+#include "SambaBlobs.h"
+#include "platform/Errors.h"
+#include "platform/PosixFileSystem.h"
+#include "support/TempDrives.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+struct Disk {
+  testsupport::TempDrives drives{'C'};
+  PosixFileSystem fs{drives.Map()};
+  std::string Host(const std::string& win) const { return drives.HostOf(win); }
+  uint32_t Attr(const std::string& win) {
+    uint32_t a = 0xFFFF;
+    EXPECT_EQ(fs.GetAttributes(win, a), 0) << win;
+    return a;
+  }
+};
+
+mode_t ModeOf(const std::string& host) {
+  struct stat st;
+  return stat(host.c_str(), &st) == 0 ? st.st_mode & 07777 : 07777;
+}
+
+std::string Stored(const std::string& host) {
+  char buf[256];
+  ssize_t n = lgetxattr(host.c_str(), "user.DOSATTRIB", buf, sizeof buf);
+  return n < 0 ? "<none>" : std::string(buf, static_cast<std::size_t>(n));
+}
+
+void Store(const std::string& host, const std::string& value) {
+  ASSERT_EQ(lsetxattr(host.c_str(), "user.DOSATTRIB", value.data(), value.size(), 0), 0) << host;
+}
+
+int GiveToNobody(const char* path, const struct stat*, int, struct FTW*) {
+  return lchown(path, kNobody, kNobody) == 0 ? 0 : -1;
+}
+
+using Case = std::function<void(Disk&)>;
+
+// Runs a case as whoever runs the tests and, when that is root, again as "nobody" on fresh drives.
+void AsRootAndAsUser(const Case& body) {
+  {
+    Disk disk;
+    body(disk);
+  }
+  if (geteuid() != 0) return;
+  Disk disk;
+  ASSERT_EQ(nftw(disk.drives.Root().c_str(), GiveToNobody, 16, FTW_PHYS), 0);
+  EXPECT_EXIT(
+      {
+        // The child's failures go where the death test shows them.
+        dup2(2, 1);
+        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+        body(disk);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "")
+      << "the case fails for an ordinary user";
+}
+
+}  // namespace
+
+TEST(AttribTest, ReadOnlyWithHiddenIsSetAndClearedWhole) {
+  AsRootAndAsUser([](Disk& d) {
+    d.drives.WriteFile("C:\\f.txt", "x");
+    const std::string h = d.Host("C:\\f.txt");
+    ASSERT_EQ(d.fs.SetAttributes("C:\\F.TXT", kAttrReadOnly | kAttrHidden | kAttrArchive), 0);
+    EXPECT_EQ(d.Attr("C:\\f.txt"), uint32_t(kAttrReadOnly | kAttrHidden | kAttrArchive));
+    EXPECT_EQ(Stored(h), "0x23");
+    EXPECT_EQ(ModeOf(h) & 0222, 0u);
+    // Changing what a read-only file keeps needs the write access it no longer has.
+    ASSERT_EQ(d.fs.SetAttributes("C:\\f.txt", kAttrReadOnly | kAttrSystem), 0);
+    EXPECT_EQ(d.Attr("C:\\f.txt"), uint32_t(kAttrReadOnly | kAttrSystem));
+    EXPECT_EQ(ModeOf(h) & 0222, 0u);
+    ASSERT_EQ(d.fs.SetAttributes("C:\\f.txt", kAttrHidden), 0);
+    EXPECT_EQ(d.Attr("C:\\f.txt"), uint32_t(kAttrHidden));
+    EXPECT_NE(ModeOf(h) & S_IWUSR, 0u);
+    ASSERT_EQ(d.fs.SetAttributes("C:\\f.txt", kAttrArchive), 0);
+    EXPECT_EQ(d.Attr("C:\\f.txt"), uint32_t(kAttrArchive));
+    EXPECT_EQ(Stored(h), "0x20");
+    EXPECT_EQ(d.fs.Erase("C:\\f.txt"), 0);
+  });
+}
+
+TEST(AttribTest, ReadOnlyFolderBlocksNothingInside) {
+  AsRootAndAsUser([](Disk& d) {
+    d.drives.WriteFile("C:\\dane\\stary.txt", "x");
+    const std::string h = d.Host("C:\\dane");
+    const mode_t before = ModeOf(h);
+    ASSERT_EQ(d.fs.SetAttributes("C:\\DANE", kAttrReadOnly | kAttrDirectory), 0);
+    EXPECT_EQ(ModeOf(h), before);
+    EXPECT_EQ(Stored(h), "0x11");
+    EXPECT_EQ(d.Attr("C:\\dane"), uint32_t(kAttrDirectory | kAttrReadOnly));
+    int err = -1;
+    EXPECT_TRUE(d.fs.Open("C:\\dane\\nowy.txt", OpenMode::kCreate, err)) << err;
+    EXPECT_EQ(d.fs.MakeDir("C:\\dane\\!--!--!"), 0);
+    EXPECT_EQ(d.fs.RemoveDir("C:\\dane\\!--!--!"), 0);
+    EXPECT_EQ(d.fs.Rename("C:\\dane\\stary.txt", "C:\\dane\\inny.txt"), 0);
+    EXPECT_EQ(d.fs.Erase("C:\\dane\\inny.txt"), 0);
+    ASSERT_EQ(d.fs.SetAttributes("C:\\dane", kAttrDirectory | kAttrHidden), 0);
+    EXPECT_EQ(d.Attr("C:\\dane"), uint32_t(kAttrDirectory | kAttrHidden));
+  });
+}
+
+TEST(AttribTest, FolderItsUserCannotWriteTakesNoChangesButKeepsAttributes) {
+  AsRootAndAsUser([](Disk& d) {
+    d.drives.WriteFile("C:\\zamk\\stary.txt", "x");
+    const std::string h = d.Host("C:\\zamk");
+    ASSERT_EQ(chmod(h.c_str(), 0555), 0);
+    int err = -1;
+    EXPECT_EQ(d.fs.MakeDir("C:\\zamk\\nowy"), kAccessDenied);
+    EXPECT_FALSE(d.fs.Open("C:\\zamk\\nowy.txt", OpenMode::kCreate, err));
+    EXPECT_EQ(err, kAccessDenied);
+    EXPECT_EQ(d.fs.Erase("C:\\zamk\\stary.txt"), kAccessDenied);
+    // No write bit is not the read-only attribute, and the attribute is still the owner's to set.
+    EXPECT_EQ(d.Attr("C:\\zamk"), uint32_t(kAttrDirectory));
+    ASSERT_EQ(d.fs.SetAttributes("C:\\zamk", kAttrDirectory | kAttrHidden), 0);
+    EXPECT_EQ(d.Attr("C:\\zamk"), uint32_t(kAttrDirectory | kAttrHidden));
+    EXPECT_EQ(ModeOf(h), 0555u);
+    EXPECT_EQ(d.fs.MakeDir("C:\\zamk\\nowy"), kAccessDenied);
+  });
+}
+
+TEST(AttribTest, ReadOnlyStoredBySambaProtectsTheFile) {
+  AsRootAndAsUser([](Disk& d) {
+    d.drives.WriteFile("C:\\ksiega.dat", "dane");
+    const std::string h = d.Host("C:\\ksiega.dat");
+    Store(h, SambaBlob(0x21));  // made read-only over SMB: the write bits stay
+    EXPECT_EQ(d.Attr("C:\\ksiega.dat"), uint32_t(kAttrReadOnly | kAttrArchive));
+    int err = -1;
+    EXPECT_EQ(d.fs.Erase("C:\\ksiega.dat"), kAccessDenied);
+    EXPECT_FALSE(d.fs.Open("C:\\ksiega.dat", OpenMode::kReadWrite, err));
+    EXPECT_EQ(err, kAccessDenied);
+    EXPECT_FALSE(d.fs.Open("C:\\ksiega.dat", OpenMode::kCreate, err));
+    EXPECT_EQ(err, kAccessDenied);
+    EXPECT_EQ(d.drives.ReadFile("C:\\ksiega.dat"), "dane");
+    DirEntry e;
+    auto s = d.fs.Find("C:\\*.dat", kFilterAny, err);
+    ASSERT_TRUE(s && s->Next(e));
+    EXPECT_EQ(e.attr, uint32_t(kAttrReadOnly | kAttrArchive));
+    // Clearing it changes only the blob's word: Samba's creation time stays.
+    ASSERT_EQ(d.fs.SetAttributes("C:\\ksiega.dat", kAttrArchive), 0);
+    const std::string after = Stored(h);
+    ASSERT_EQ(after.size(), kSambaHiddenFile.size());
+    EXPECT_EQ(SambaWord(after), 0x20u);
+    EXPECT_EQ(after.substr(kSambaCreateTimeAt), kSambaHiddenFile.substr(kSambaCreateTimeAt));
+    EXPECT_EQ(d.fs.Erase("C:\\ksiega.dat"), 0);
+  });
+}
+
+TEST(AttribTest, WritingKeepsSambasBlobAndNeverRemovesIt) {
+  AsRootAndAsUser([](Disk& d) {
+    d.drives.WriteFile("C:\\f.txt", "");
+    d.drives.MakeDirs("C:\\Folder");
+    const std::string hf = d.Host("C:\\f.txt"), hd = d.Host("C:\\Folder");
+    Store(hf, kSambaHiddenFile);
+    Store(hd, kSambaHiddenFolder);
+    EXPECT_EQ(d.Attr("C:\\f.txt"), uint32_t(kAttrHidden | kAttrArchive));
+    EXPECT_EQ(d.Attr("C:\\Folder"), uint32_t(kAttrHidden | kAttrDirectory));
+
+    ASSERT_EQ(d.fs.SetAttributes("C:\\f.txt", kAttrReadOnly | kAttrArchive), 0);
+    std::string v = Stored(hf);
+    ASSERT_EQ(v.size(), kSambaHiddenFile.size());
+    EXPECT_EQ(SambaWord(v), 0x21u);
+    EXPECT_EQ(v.substr(0, kSambaWordAt), kSambaHiddenFile.substr(0, kSambaWordAt));
+    EXPECT_EQ(v.substr(kSambaCreateTimeAt), kSambaHiddenFile.substr(kSambaCreateTimeAt));
+    EXPECT_EQ(ModeOf(hf) & 0222, 0u);  // the kernel refuses writes too
+
+    ASSERT_EQ(d.fs.SetAttributes("C:\\f.txt", 0), 0);
+    v = Stored(hf);
+    ASSERT_EQ(v.size(), kSambaHiddenFile.size());
+    EXPECT_EQ(SambaWord(v), 0u);
+    EXPECT_EQ(d.Attr("C:\\f.txt"), 0u);  // no archive: Samba's value says so
+
+    ASSERT_EQ(d.fs.SetAttributes("C:\\Folder", kAttrDirectory), 0);
+    v = Stored(hd);
+    ASSERT_EQ(v.size(), kSambaHiddenFolder.size());
+    EXPECT_EQ(SambaWord(v), 0x10u);
+    EXPECT_EQ(v.substr(kSambaCreateTimeAt), kSambaHiddenFolder.substr(kSambaCreateTimeAt));
+  });
+}
+
+// A failed step puts back the earlier ones: a user who may write a file but is not its owner can
+// store its attribute but cannot take its write bits away.
+TEST(AttribTest, FailedChangeLeavesNothingChanged) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  Disk d;
+  d.drives.WriteFile("C:\\cudzy.txt", "x");
+  d.drives.WriteFile("C:\\zamkniety.txt", "x");
+  const std::string open = d.Host("C:\\cudzy.txt"), shut = d.Host("C:\\zamkniety.txt");
+  ASSERT_EQ(nftw(d.drives.Root().c_str(), GiveToNobody, 16, FTW_PHYS), 0);
+  ASSERT_EQ(chown(open.c_str(), 0, 0), 0);
+  ASSERT_EQ(chmod(open.c_str(), 0666), 0);
+  ASSERT_EQ(chown(shut.c_str(), 0, 0), 0);
+  ASSERT_EQ(chmod(shut.c_str(), 0644), 0);
+  EXPECT_EXIT(
+      {
+        dup2(2, 1);
+        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+        EXPECT_EQ(d.fs.SetAttributes("C:\\cudzy.txt", kAttrReadOnly | kAttrHidden), kAccessDenied);
+        EXPECT_EQ(Stored(open), "<none>");
+        EXPECT_EQ(ModeOf(open), 0666u);
+        EXPECT_EQ(d.fs.SetAttributes("C:\\zamkniety.txt", kAttrHidden), kAccessDenied);
+        EXPECT_EQ(Stored(shut), "<none>");
+        EXPECT_EQ(ModeOf(shut), 0644u);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
