@@ -41,7 +41,9 @@ TEST_P(ParseDosAttribTest, ReadsWhatSambaReads) {
   const ParseCase& c = GetParam();
   StoredAttrib got = ParseDosAttrib(c.value);
   EXPECT_EQ(got.valid, c.valid);
-  if (c.valid) EXPECT_EQ(got.attr, c.attr);
+  if (c.valid) {
+    EXPECT_EQ(got.attr, c.attr);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
