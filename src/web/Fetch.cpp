@@ -50,14 +50,14 @@ class ProgressLine {
 // How a download ended: placed under its local name, or why not.
 struct Outcome {
   bool arrived = false;         // the whole resource reached the temporary file
-  bool erasedEarlier = false;   // an earlier file of the local name was erased to make room
+  bool erasedEarlier = false;   // an earlier file of the local name was replaced or is gone
   std::string reason;    // empty when the file is in place
 };
 
 // Streams base + remote into the temporary file and gives it the local name. The temporary file
 // is gone afterwards either way.
 Outcome Download(selection::Context& x, const std::string& url, const std::string& target, const std::string& part,
-                 const FetchOptions& options, const WrittenFn& written) {
+                 const std::string& aside, const FetchOptions& options, const WrittenFn& written) {
   Outcome out;
   int err = 0;
   std::unique_ptr<platform::File> file = x.fs.Open(part, platform::OpenMode::kCreate, err);
@@ -77,15 +77,30 @@ Outcome Download(selection::Context& x, const std::string& url, const std::strin
   if (out.reason.empty() && err != 0) out.reason = "błąd zapisu:   "_w + platform::ErrorText(err);
   if (out.reason.empty()) {
     out.arrived = true;
-    // Rename never replaces: the earlier copy goes first. Should it refuse to go (read-only),
-    // the rename fails and the earlier copy stays as it was.
-    out.erasedEarlier = x.fs.Erase(target) == 0;
+    // Rename never replaces: the earlier copy steps aside under a name of its own and is erased
+    // only once the new one has its name, so that a refused rename loses neither. A read-only
+    // earlier copy stays where it is, and the rename is refused.
+    uint32_t attr = 0;
+    bool stepped = false;
+    if (x.fs.GetAttributes(target, attr) == 0 && !(attr & platform::kAttrReadOnly)) {
+      x.fs.Erase(aside);  // left by a run that ended between the two renames
+      stepped = x.fs.Rename(target, aside) == 0;
+    }
     err = x.fs.Rename(part, target);
-    if (err != 0) out.reason = "nie mogę nazwać   "_w + target + "   (" + platform::ErrorText(err) + ")";
+    if (err != 0) {
+      out.reason = "nie mogę nazwać   "_w + target + "   (" + platform::ErrorText(err) + ")";
+      if (stepped) x.fs.Rename(aside, target);
+    } else if (stepped) {
+      out.erasedEarlier = true;
+      x.fs.Erase(aside);
+    }
   }
   if (!out.reason.empty()) x.fs.Erase(part);
   return out;
 }
+
+// Where an earlier file of the local name waits while the new one takes its name.
+std::string AsideName(const std::string& local) { return "~" + local + ".old"; }
 
 bool Present(platform::FileSystem& fs, const std::string& path) {
   uint32_t attr = 0;
@@ -115,7 +130,8 @@ bool Fetch(selection::Context& x, const std::string& base, const std::string& re
     hash = std::make_unique<Sha256>();
     written = [&hash](const QByteArray& piece) { hash->Add(piece.constData(), piece.size()); };
   }
-  const Outcome got = Download(x, base + remote, target, store + "\\" + PartName(local), options, written);
+  const Outcome got = Download(x, base + remote, target, store + "\\" + PartName(local),
+                               store + "\\" + AsideName(local), options, written);
   const std::string& reason = got.reason;
   if (reason.empty()) {
     x.log.Log("i zapisuję jako   "_w + target);

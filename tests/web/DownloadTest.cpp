@@ -235,7 +235,8 @@ TEST_P(ArrivedNotSavedTest, ArrivedInstallerIsToldAsNotSaved) {
   if (!k.earlier.empty()) drives.WriteFile("C:\\Veks\\VGL-5-12.exe", k.earlier);
   server.ServeBody("/vxx.htm", PageOf({"VGL</a> 5.12"}));
   server.ServeBody("/vgl.exe", kInstaller);
-  fs.Fail(platform::FsCall::Rename, "VGL-5-12", platform::kAccessDenied);
+  // The new file's rename is refused; the earlier one's steps aside and back are not.
+  fs.Fail(platform::FsCall::Rename, "~VGL-5-12.exe.part", platform::kAccessDenied);
   const std::vector<std::string> log = Download();
   EXPECT_EQ(Head(log, 7), (std::vector<std::string>{
                               L(""),
@@ -247,13 +248,19 @@ TEST_P(ArrivedNotSavedTest, ArrivedInstallerIsToldAsNotSaved) {
                               L("w folderze   C:\\Veks   "_w + k.word + "   VGL-5-12.exe"),
                           }))
       << k.what;
-  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"vxx.htm"})) << k.what;
+  if (k.earlier.empty()) {
+    EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"vxx.htm"})) << k.what;
+  } else {
+    // Nothing is lost: the earlier installer is back under its name.
+    EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL-5-12.exe", "vxx.htm"})) << k.what;
+    EXPECT_EQ(drives.ReadFile("C:\\Veks\\VGL-5-12.exe"), k.earlier);
+  }
   EXPECT_FALSE(c().Busy);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ArrivedNotSavedTest,
                          ::testing::Values(ArrivedNotSavedCase{"no earlier installer", "", "nie było"_w},
-                                           ArrivedNotSavedCase{"an earlier installer, erased to make room", "old", "skasowano stary"}));
+                                           ArrivedNotSavedCase{"an earlier installer, kept", "old", "zostawiono poprzedni"_w}));
 
 TEST_F(DownloadTest, MissingInstallerOnTheSite) {
   ChooseProgram("VGL");
