@@ -26,6 +26,7 @@
 #include "platform/DriveMap.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/PosixShell.h"
+#include "support/ClickLine.h"
 #include "selection/Catalogue.h"
 #include "selection/ModePanel.h"
 #include "selection/QtText.h"
@@ -63,13 +64,7 @@ class Tour : public ::testing::Test {
   }
   void ChooseDisk(char letter) { QTest::mouseClick(fin->Dsk->button(letter - 'C'), Qt::LeftButton); }
   void ChooseLine(QListWidget* list, const std::string& begin) {
-    for (int i = 0; i < list->count(); ++i)
-      if (selection::FromQ(list->item(i)->text()).rfind(" " + begin, 0) == 0) {
-        list->scrollToItem(list->item(i));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
-        return;
-      }
-    FAIL() << "no line " << begin << " in " << list->objectName().toStdString();
+    if (!testsupport::ClickLine(list, begin)) FAIL() << "no line " << begin << " in " << list->objectName().toStdString();
   }
   void ChooseMode(selection::ModePanel* panel) {
     const QPoint at = panel->mapTo(fin.get(), QPoint(10, 10));

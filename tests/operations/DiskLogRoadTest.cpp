@@ -25,6 +25,7 @@
 #include "selection/QtText.h"
 #include "selection/RadioGroup.h"
 #include "support/FakeClock.h"
+#include "support/ClickLine.h"
 #include "support/TempDrives.h"
 
 using namespace platform::literals;
@@ -58,13 +59,7 @@ struct Road {
   }
 
   void ChooseLine(QListWidget* list, const std::string& begin) {
-    for (int i = 0; i < list->count(); ++i)
-      if (selection::FromQ(list->item(i)->text()).rfind(" " + begin, 0) == 0) {
-        list->scrollToItem(list->item(i));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
-        return;
-      }
-    ADD_FAILURE() << "no line " << begin;
+    if (!testsupport::ClickLine(list, begin)) ADD_FAILURE() << "no line " << begin;
   }
 
   // Each step a minute after the one before; `starts` gets the first log line of each.

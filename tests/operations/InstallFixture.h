@@ -31,6 +31,7 @@
 #include "selection/RadioGroup.h"
 #include "support/DosInstaller.h"
 #include "support/FakeClock.h"
+#include "support/ClickLine.h"
 #include "support/TempDrives.h"
 
 namespace installtest {
@@ -132,13 +133,7 @@ class InstallOnWindow : public ::testing::Test {
   }
   void ChooseDisk(char letter) { fin->Dsk->button(letter - 'C')->click(); }
   void ChooseLine(QListWidget* list, const std::string& begin) {
-    for (int i = 0; i < list->count(); ++i)
-      if (selection::FromQ(list->item(i)->text()).rfind(" " + begin, 0) == 0) {
-        list->scrollToItem(list->item(i));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
-        return;
-      }
-    FAIL() << "no line " << begin;
+    if (!testsupport::ClickLine(list, begin)) FAIL() << "no line " << begin;
   }
   void Execute() { fin->Go->click(); }
 
