@@ -24,7 +24,8 @@ bool IsDosName(const std::string& name);
 
 // What one run mounts and types, before anything is written.
 struct DosPlan {
-  std::vector<std::pair<char, std::string>> mounts;  // letter, host folder
+  // letter, host folder; an empty folder stands for the run folder's "p", which holds the link below
+  std::vector<std::pair<char, std::string>> mounts;
   std::string alias;      // when not empty: the link name, in folder "p" of the run folder, ...
   std::string aliasHost;  // ... that leads to this host file
   std::vector<std::string> commands;  // the autoexec lines after the mounts
