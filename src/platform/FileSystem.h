@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/Errors.h"
+
 namespace platform {
 
 enum Attr : uint32_t {
@@ -67,6 +69,17 @@ class File {
   // the error number of the side that failed, as Read or Write would have answered it.
   virtual int CopyBlock(File& to, char* buffer, std::size_t want, std::size_t& copied);
 };
+
+inline int File::CopyBlock(File& to, char* buffer, std::size_t want, std::size_t& copied) {
+  copied = 0;
+  std::size_t got = 0;
+  if (int err = Read(buffer, want, got); err != 0) return err;
+  if (got == 0) return kOk;
+  const int err = to.Write(buffer, got, copied);
+  if (err != 0) return err;
+  // A write that stores less than asked and answers success still ran out of room.
+  return copied == got ? kOk : kDiskFull;
+}
 
 class FileSystem {
  public:
