@@ -3,7 +3,7 @@
 # runs, each against `find ROOT -type d`:
 #   - VJC, not installed (one walk; the two-pass form walked twice): against find run twice;
 #   - the same with the page cache dropped before every run (as root; skipped with a note where the
-#     caches cannot be dropped): against find run twice, also cold;
+#     caches cannot be dropped): against find run twice, also cold, and against one cold find;
 #   - VDY, installed: against find once.
 #   bench/discovery.sh [TREE]      (default /tmp/vomar-walk-tree; made by make_tree.py when missing)
 # Environment: see common.sh; COLD_RUNS (default 3) for the cold run.
@@ -46,14 +46,17 @@ if [ "$(id -u)" -eq 0 ] && sh -c "$drop" 2>/dev/null; then
   echo "load before: $(bench_load)"
   hyperfine --runs "$cold_runs" --prepare "$drop" --export-json "$json" \
     -n "FindInstallations, cold" "$not_here" \
-    -n "find twice, cold" "$find_twice"
+    -n "find twice, cold" "$find_twice" \
+    -n "find once, cold" "find $tree -type d"
   echo "load after: $(bench_load)"
   wall=$(hf_ratio "$json" 0 1)
   cpu=$(hf_cpu_ratio "$json" 0 1)
-  echo "cold: FindInstallations (not installed) takes $wall x the time of find twice (CPU time: $cpu x)"
+  # What bounds a walk of a cold disk: one cold run of find reads what it must read too.
+  once=$(hf_ratio "$json" 0 2)
+  echo "cold: FindInstallations (not installed) takes $wall x the time of find twice (CPU time: $cpu x), $once x one cold find"
   bench_row "the same, page cache dropped before every run" "\`find ROOT -type d\` twice, also cold" \
     "$wall" "<=" 0.65 \
-    "$wall x the time (CPU $cpu x; $(hf_mean "$json" 0) vs $(hf_mean "$json" 1); load $(bench_load))" \
+    "$wall x the time (CPU $cpu x; $(hf_mean "$json" 0) vs $(hf_mean "$json" 1); $once x one cold find; load $(bench_load))" \
     "bench/discovery.sh"
 else
   echo "cold run skipped: the page cache cannot be dropped here (needs root and a writable /proc/sys/vm/drop_caches)"
