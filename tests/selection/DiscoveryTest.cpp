@@ -209,7 +209,7 @@ TEST_F(Discovery, TheStatusLineShowsOnlyPathsOfAtMostSixteenCharacters) {
 TEST_F(Discovery, TheStatusLineCountsTheLinesFoundSoFar) {
   Dir("C:\\A\\!JC!");
   ScanFor("VJC");
-  // The second pass does not run; the last status is the walk of the marker folder itself.
+  // One walk: the last status is that of the marker folder itself, with the line already counted.
   EXPECT_EQ(w.StatusText(), " mam 1, przeszukuję C:\\A\\!JC!");
 }
 
