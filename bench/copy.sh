@@ -58,6 +58,7 @@ diff -r "$work/tree" "$work/copy"
 file_time=$(ratio "$work/file.json")
 tree_time=$(ratio "$work/tree.json")
 echo
-echo "1 GiB file: XferFile takes $file_time x the time of cp, so its throughput is $(jq -n "1 / $file_time | . * 100 | round / 100") x cp's (target: at least 0.7)"
-echo "20,000 files: CopyTree takes $tree_time x the time of cp -r (target: at most 1.5)"
-echo "processor time: XferFile $(cpu_ratio "$work/file.json") x cp, CopyTree $(cpu_ratio "$work/tree.json") x cp -r"
+echo "1 GiB file: XferFile takes $file_time x the time of cp, so its throughput is $(jq -n "1 / $file_time | . * 100 | round / 100") x cp's (target: at least 0.9)"
+echo "20,000 files: CopyTree takes $tree_time x the time of cp -r (target: at most 1.3)"
+echo "processor time: XferFile $(cpu_ratio "$work/file.json") x cp (target: at most 1.2), CopyTree $(cpu_ratio "$work/tree.json") x cp -r"
+echo "load average at the end: $(awk '{ print $1 " " $2 " " $3 }' /proc/loadavg)"

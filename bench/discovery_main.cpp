@@ -1,8 +1,7 @@
-// Installation discovery over a whole drive on the real window, shown offscreen: VJC chosen, so
-// that on a drive without any installation or marker folder both passes walk the whole drive.
-//   VOMAR_DRIVES='T=/tmp/vomar-walk-tree' bench_discovery T
+// Installation discovery over a whole drive on the real window, shown offscreen.
+//   VOMAR_DRIVES='T=/tmp/vomar-walk-tree' bench_discovery T PROGRAM 'LINE'
 //   bench_discovery --window-only      the window alone, for its share of the figure
-// Prints the lines of Fol; fails unless the drive gave the one default suggestion.
+// Prints the lines of Fol; fails unless Fol holds exactly LINE (as UTF-8).
 
 #include <QApplication>
 #include <QListWidget>
@@ -15,12 +14,11 @@
 #include "main/TFin.h"
 #include "selection/Catalogue.h"
 #include "selection/Discovery.h"
-#include "selection/QtText.h"
 
 int main(int argc, char** argv) {
   const bool windowOnly = argc == 2 && std::strcmp(argv[1], "--window-only") == 0;
-  if (argc != 2 || (!windowOnly && (std::strlen(argv[1]) != 1 || argv[1][0] < 'C' || argv[1][0] > 'Z'))) {
-    std::fprintf(stderr, "usage: bench_discovery DRIVE-LETTER | --window-only\n");
+  if (!windowOnly && (argc != 4 || std::strlen(argv[1]) != 1 || argv[1][0] < 'C' || argv[1][0] > 'Z')) {
+    std::fprintf(stderr, "usage: bench_discovery DRIVE-LETTER PROGRAM LINE | --window-only\n");
     return 2;
   }
   bench::Headless();
@@ -30,16 +28,15 @@ int main(int argc, char** argv) {
   if (windowOnly) return 0;
 
   selection::Choices& c = fin.choices();
-  c.Prog = "VJC";
+  c.Prog = argv[2];
   c.MarkerMatch.clear();
   for (std::string_view key : selection::kNameKeys) selection::DeriveNames(c, key);
   c.Disk = argv[1];
   selection::FindInstallations(fin.ctx(), 0);
 
-  for (int i = 0; i < fin.Fol->count(); ++i) std::printf("%s\n", selection::FromQ(fin.Fol->item(i)->text()).c_str());
-  const std::string expected = " " + c.Disk + ":\\Vomar\\VJC - tu programu jeszcze nie ma";
-  if (fin.Fol->count() != 1 || selection::FromQ(fin.Fol->item(0)->text()) != expected) {
-    std::fprintf(stderr, "unexpected result: the drive is to hold no installation and no marker folder\n");
+  for (int i = 0; i < fin.Fol->count(); ++i) std::printf("%s\n", fin.Fol->item(i)->text().toUtf8().constData());
+  if (fin.Fol->count() != 1 || fin.Fol->item(0)->text() != QString::fromUtf8(argv[3])) {
+    std::fprintf(stderr, "unexpected result: Fol is to hold the one line '%s'\n", argv[3]);
     return 1;
   }
   return 0;

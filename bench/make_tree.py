@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
 """Makes the tree the walk benchmark runs over: 20 x 20 x 250 = 100,000 leaf folders (plus the 420
-above them) and two empty files in every leaf, 200,000 files in all.
+above them) and two empty files in every leaf, 200,000 files in all, and one installed program of
+the family, VDY in the folder Vomar/VDY (its marker folder !DY!): the discovery of VJC finds no installation
+and suggests Vomar/VJC beside it, the discovery of VDY finds it.
     bench/make_tree.py [FOLDER]     (default /tmp/vomar-walk-tree)"""
 import os
 import sys
 
 root = sys.argv[1] if len(sys.argv) > 1 else "/tmp/vomar-walk-tree"
+# Also in a tree kept from before the installation was part of it.
+os.makedirs(os.path.join(root, "Vomar", "VDY", "!DY!"), exist_ok=True)
 if os.path.exists(os.path.join(root, ".complete")):
     print(root)
     sys.exit(0)

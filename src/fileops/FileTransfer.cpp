@@ -44,12 +44,10 @@ void CopyBlocks(platform::FileSystem& fs, Reporter& r, platform::File& in, platf
   uint64_t copied = 0;
   bool progressShown = false;
   for (;;) {
+    // The host copies the block between the files where it can; the buffer carries it otherwise.
     std::size_t got = 0;
-    if (int err = in.Read(buffer.get(), kBlockSize, got); err != 0) throw platform::IoError(err);
+    if (int err = in.CopyBlock(out, buffer.get(), kBlockSize, got); err != 0) throw platform::IoError(err);
     if (got == 0) return;
-    std::size_t written = 0;
-    const int err = out.Write(buffer.get(), got, written);
-    if (err != 0 || written != got) throw platform::IoError(err != 0 ? err : platform::kDiskFull);
     copied += got;
     if (!progressShown && copied > kProgressFrom) {
       ShowProgress(fs, r, source, target);

@@ -22,6 +22,17 @@ class FaultyFile : public File {
     if (int err = fs_.Check(FsCall::Write, path_)) return err;
     return inner_->Write(data, size, written);
   }
+  int CopyBlock(File& to, char* buffer, std::size_t want, std::size_t& copied) override {
+    copied = 0;
+    auto* target = dynamic_cast<FaultyFile*>(&to);
+    // A write that a rule may fail goes through Write, which stores nothing when it fails; so do
+    // the blocks to a file of another kind.
+    if (target == nullptr || fs_.MayFail(FsCall::Write, target->path_)) return File::CopyBlock(to, buffer, want, copied);
+    if (int err = fs_.Check(FsCall::Read, path_)) return err;
+    const int err = inner_->CopyBlock(*target->inner_, buffer, want, copied);
+    if (copied > 0) fs_.Check(FsCall::Write, target->path_);  // counted; no rule can fail it
+    return err;
+  }
   int Close() override {
     // A failing close still lets go of the file: only the answer is faulty.
     int err = fs_.Check(FsCall::Close, path_);
@@ -66,6 +77,13 @@ int FaultyFileSystem::Check(FsCall call, const std::string& path) {
     return rule.error;
   }
   return 0;
+}
+
+bool FaultyFileSystem::MayFail(FsCall call, const std::string& path) const {
+  const std::string folded = FoldName(path);
+  for (const Rule& rule : rules_)
+    if (rule.call == call && rule.times != 0 && folded.find(rule.pathPart) != std::string::npos) return true;
+  return false;
 }
 
 std::unique_ptr<DirSearch> FaultyFileSystem::Find(const std::string& pattern, uint32_t filter, int& err) {

@@ -21,7 +21,8 @@ class FaultyFileSystem : public FileSystem {
   // file was opened with. A failing Write stores nothing and reports a short write.
   void Fail(FsCall call, const std::string& pathPart, int error, int skip = 0, int times = -1);
   void Clear();
-  // How many calls of a kind were made, failed or not.
+  // How many calls of a kind were made, failed or not. A block copy counts as the Read and, when
+  // bytes came, the Write it stands for, and fails as they would.
   int Count(FsCall call) const;
 
   std::unique_ptr<DirSearch> Find(const std::string& pattern, uint32_t filter, int& err) override;
@@ -37,6 +38,8 @@ class FaultyFileSystem : public FileSystem {
 
   // Used by the decorated files; answers the error to inject, or 0.
   int Check(FsCall call, const std::string& path);
+  // Whether a rule may still fail a call of this kind on this path (its skip not counted).
+  bool MayFail(FsCall call, const std::string& path) const;
 
  private:
   struct Rule {

@@ -43,6 +43,44 @@ int PosixFile::Write(const char* data, std::size_t size, std::size_t& written) {
   return kOk;
 }
 
+namespace {
+
+// The kernel cannot copy between these two files at all (other file systems, a kernel without the
+// call): asking again for every block would only fail again.
+bool KernelCannotCopy(int e) { return e == EXDEV || e == EINVAL || e == ENOSYS || e == EOPNOTSUPP || e == EBADF; }
+
+}  // namespace
+
+ssize_t PosixFile::KernelCopy(int from, int to, std::size_t size) {
+  return ::copy_file_range(from, nullptr, to, nullptr, size, 0);
+}
+
+int PosixFile::CopyBlock(File& to, char* buffer, std::size_t want, std::size_t& copied) {
+  auto* host = dynamic_cast<PosixFile*>(&to);
+  if (host == nullptr || !kernelCopies_ || fd_ < 0 || host->fd_ < 0) return File::CopyBlock(to, buffer, want, copied);
+  copied = 0;
+  while (copied < want) {
+    const ssize_t n = KernelCopy(fd_, host->fd_, want - copied);
+    if (n > 0) {
+      copied += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n == 0 && copied > 0) break;  // the end of the file
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && KernelCannotCopy(errno)) kernelCopies_ = false;
+    // The rest of the block through the buffer. After nothing at the start of a block it tells the
+    // end of the file from a file the kernel copies nothing of (some report no size). After a
+    // failure it finds the side that failed, which the kernel's error does not tell (EIO), and
+    // answers the read's or the write's own error number.
+    std::size_t more = 0;
+    const int err = File::CopyBlock(to, buffer, want - copied, more);
+    if (n == 0 && more > 0) kernelCopies_ = false;
+    copied += more;
+    return err;
+  }
+  return kOk;
+}
+
 int PosixFile::Close() {
   if (fd_ < 0) return kInvalidHandle;
   int fd = fd_;

@@ -1,6 +1,8 @@
 #pragma once
 // An open host file behind the File interface.
 
+#include <sys/types.h>
+
 #include "platform/FileSystem.h"
 
 namespace platform {
@@ -15,9 +17,17 @@ class PosixFile : public File {
   int Read(char* buffer, std::size_t want, std::size_t& got) override;
   int Write(const char* data, std::size_t size, std::size_t& written) override;
   int Close() override;
+  // Between two host files the kernel copies the block (copy_file_range), sparing the trip through
+  // the buffer; where it cannot, or fails, the block goes through Read and Write.
+  int CopyBlock(File& to, char* buffer, std::size_t want, std::size_t& copied) override;
+
+ protected:
+  // The kernel's copy between two descriptors at their positions, as copy_file_range answers.
+  virtual ssize_t KernelCopy(int from, int to, std::size_t size);
 
  private:
   int fd_;
+  bool kernelCopies_ = true;  // false once the kernel refused to copy from this file
 };
 
 }  // namespace platform

@@ -25,20 +25,12 @@ void FindInstallations(Context& x, int framed) {
 
   const std::string root = c.Disk + ":";
   Scan s{x};
-  s.pattern = c.Marker;
   ScanDir(s, root);
-
   // Without an installation, suggest a folder beside any installed program of the family.
-  s.suffix = " - tu programu jeszcze nie ma";
-  if (s.found == 0) {
-    s.pattern = "!?" "?!";  // split against the trigraph
-    s.cut = 4;
-    s.lastAdded.clear();
-    ScanDir(s, root);
-  }
+  AddSuggestions(s);
   x.log.Log("wyszukano folderów:   "_w + std::to_string(s.found));
   if (s.found == 0) {
-    AddLine(x.ui.Fol, " " + root + "\\Vomar\\" + c.MainCode + s.suffix);
+    AddLine(x.ui.Fol, " " + root + "\\Vomar\\" + c.MainCode + kNotInstalledYet);
     s.found = 1;
   }
   if (s.found == 1) {

@@ -12,6 +12,9 @@ namespace selection {
 
 namespace {
 
+constexpr std::size_t kSuggestionCut = 4;  // a backslash and a three-letter folder name
+const std::string kAnyMarker = std::string("!?") + "?!";  // split against the trigraph
+
 // Equal when the case of a to z is ignored. It runs for every file of the disk, so it copies nothing.
 bool SameIgnoringAZ(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -21,8 +24,8 @@ bool SameIgnoringAZ(const std::string& a, const std::string& b) {
   return true;
 }
 
-void AddFound(Scan& s, const std::string& path) {
-  AddLine(s.x.ui.Fol, " " + path + s.suffix);
+void AddFound(Scan& s, const std::string& line) {
+  AddLine(s.x.ui.Fol, line);
   s.x.log.Pump();
   ++s.found;
 }
@@ -48,24 +51,35 @@ void ScanDir(Scan& s, const std::string& path) {
 void ScanEntry(Scan& s, const std::string& p, const platform::DirEntry& entry) {
   const std::string& n = entry.name;
   if (!(entry.attr & platform::kAttrDirectory)) {
-    if (SameIgnoringAZ(n, s.x.c.ExeName)) AddFound(s, p);
+    if (SameIgnoringAZ(n, s.x.c.ExeName)) AddFound(s, " " + p);
     return;
   }
   if (n.empty() || n[0] == '.') return;
   // A marker folder lying anywhere below a folder whose name ends with "!" (such as one marker
   // folder inside another) is no installation: p + "\" also catches its direct parent.
-  if (MaskMatch(s.pattern, n) && (p + "\\").find("!\\") == std::string::npos) {
-    std::string candidate = p.substr(0, p.size() - std::min(s.cut, p.size()));
-    if (s.cut > 0) candidate += "\\" + s.x.c.MainCode;
-    if (candidate != s.lastAdded) {
-      s.lastAdded = candidate;
-      AddFound(s, candidate);
+  if ((p + "\\").find("!\\") == std::string::npos) {
+    if (MaskMatch(s.x.c.Marker, n) && p != s.lastAdded) {
+      s.lastAdded = p;
+      AddFound(s, " " + p);
+    }
+    if (s.found == 0 && MaskMatch(kAnyMarker, n)) {
+      std::string candidate = p.substr(0, p.size() - std::min(kSuggestionCut, p.size()));
+      candidate += "\\" + s.x.c.MainCode;
+      if (candidate != s.suggested.lastAdded) {
+        s.suggested.lastAdded = candidate;
+        s.suggested.paths.push_back(std::move(candidate));
+      }
     }
   }
   // A link to a folder is never followed: a link back into an ancestor would otherwise walk on
   // until the path grows past the limit, and a link may lead off the disk.
   if (entry.attr & platform::kAttrReparse) return;
   ScanDir(s, p + "\\" + n);
+}
+
+void AddSuggestions(Scan& s) {
+  if (s.found != 0) return;
+  for (const std::string& path : s.suggested.paths) AddFound(s, " " + path + kNotInstalledYet);
 }
 
 }  // namespace selection

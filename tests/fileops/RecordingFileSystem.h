@@ -14,7 +14,8 @@ class RecordingFileSystem : public platform::FileSystem {
  public:
   explicit RecordingFileSystem(platform::FileSystem& inner) : inner_(inner) {}
 
-  // "R <path> <want>/<got>", "W <path> <size>/<written>", "C <path>".
+  // "R <path> <want>/<got>", "W <path> <size>/<written>", "B <from> <to> <want>/<copied>" (a block
+  // copy between two of its files), "C <path>".
   std::vector<std::string> events;
   int openFiles = 0;
 
@@ -51,6 +52,14 @@ class RecordingFileSystem : public platform::FileSystem {
     int Write(const char* data, std::size_t size, std::size_t& written) override {
       const int err = inner_->Write(data, size, written);
       owner_.events.push_back("W " + path_ + " " + std::to_string(size) + "/" + std::to_string(written));
+      return err;
+    }
+    int CopyBlock(platform::File& to, char* buffer, std::size_t want, std::size_t& copied) override {
+      auto* target = dynamic_cast<RecordingFile*>(&to);
+      if (target == nullptr) return platform::File::CopyBlock(to, buffer, want, copied);
+      const int err = inner_->CopyBlock(*target->inner_, buffer, want, copied);
+      owner_.events.push_back("B " + path_ + " " + target->path_ + " " + std::to_string(want) + "/" +
+                              std::to_string(copied));
       return err;
     }
     int Close() override {

@@ -18,13 +18,13 @@ namespace {
 
 struct BlockCase {
   std::size_t size;
-  std::vector<std::size_t> reads;  // bytes each read yields, the final empty read included
+  std::vector<std::size_t> blocks;  // bytes each block copy moves, the final empty one included
 };
 void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.size << " bytes"; }
 
 class BlockTest : public FileOpsTest, public ::testing::WithParamInterface<BlockCase> {};
 
-TEST_P(BlockTest, ReadsFullBlocksAndWritesWhatCame) {
+TEST_P(BlockTest, CopiesFullBlocksUntilOneIsEmpty) {
   const BlockCase& c = GetParam();
   const std::string content = Pattern(c.size);
   drives.WriteFile("C:\\s.bin", content);
@@ -32,10 +32,7 @@ TEST_P(BlockTest, ReadsFullBlocksAndWritesWhatCame) {
   ASSERT_TRUE(XferFile(rec, r, fileops::kCopy, "C:\\s.bin", "D:\\t.bin"));
 
   std::vector<std::string> want;
-  for (std::size_t got : c.reads) {
-    want.push_back("R C:\\s.bin 50000/" + std::to_string(got));
-    if (got > 0) want.push_back("W D:\\t.bin " + std::to_string(got) + "/" + std::to_string(got));
-  }
+  for (std::size_t got : c.blocks) want.push_back("B C:\\s.bin D:\\t.bin 50000/" + std::to_string(got));
   want.push_back("C C:\\s.bin");
   want.push_back("C D:\\t.bin");
   EXPECT_EQ(rec.events, want);

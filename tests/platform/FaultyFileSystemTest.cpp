@@ -78,3 +78,49 @@ TEST_F(FaultyTest, RenameIsMatchedByItsSourcePath) {
   EXPECT_EQ(faulty_.Rename("C:\\a.txt", "C:\\b.txt"), 0);
   EXPECT_EQ(faulty_.Rename("C:\\b.txt", "C:\\c.txt"), kAccessDenied);
 }
+
+// A block copy fails as the read or the write it stands for, with the rules and counts of those.
+TEST_F(FaultyTest, ABlockCopyFailsAsItsReadOrItsWrite) {
+  struct Case {
+    const char* name;
+    FsCall call;
+    const char* path;
+    int error;
+    std::vector<std::size_t> blocks;  // what each block copy moved, the failing one last
+    int answer;
+    int reads, writes;                // the counts afterwards
+  };
+  const Case cases[] = {
+      {"no rule", FsCall::Open, "nothing", 0, {50000, 50000, 20000, 0}, 0, 4, 3},
+      {"second read fails", FsCall::Read, "SRC", kReadFault, {50000, 0}, kReadFault, 2, 1},
+      {"second write fails", FsCall::Write, "cel", kDiskFull, {50000, 0}, kDiskFull, 2, 2},
+  };
+  const std::string content(120000, 'q');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FaultyFileSystem faulty{fs_};
+    drives_.WriteFile("C:\\src.bin", content);
+    if (c.error != 0) faulty.Fail(c.call, c.path, c.error, 1);
+    int err = 0;
+    auto in = faulty.Open("C:\\src.bin", OpenMode::kReadWrite, err);
+    auto out = faulty.Open("D:\\cel.bin", OpenMode::kCreate, err);
+    ASSERT_TRUE(in && out);
+    std::vector<char> buffer(50000);
+    std::vector<std::size_t> blocks;
+    int answer = 0;
+    for (;;) {
+      std::size_t copied = 0;
+      answer = in->CopyBlock(*out, buffer.data(), buffer.size(), copied);
+      blocks.push_back(copied);
+      if (answer != 0 || copied == 0) break;
+    }
+    EXPECT_EQ(blocks, c.blocks);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(faulty.Count(FsCall::Read), c.reads);
+    EXPECT_EQ(faulty.Count(FsCall::Write), c.writes);
+    EXPECT_EQ(out->Close(), 0);
+    std::size_t total = 0;
+    for (std::size_t b : blocks) total += b;
+    EXPECT_EQ(drives_.ReadFile("D:\\cel.bin"), content.substr(0, total));
+  }
+}

@@ -209,7 +209,7 @@ TEST_F(Discovery, TheStatusLineShowsOnlyPathsOfAtMostSixteenCharacters) {
 TEST_F(Discovery, TheStatusLineCountsTheLinesFoundSoFar) {
   Dir("C:\\A\\!JC!");
   ScanFor("VJC");
-  // The second pass does not run; the last status is the walk of the marker folder itself.
+  // One walk: the last status is that of the marker folder itself, with the line already counted.
   EXPECT_EQ(w.StatusText(), " mam 1, przeszukuję C:\\A\\!JC!");
 }
 
@@ -252,34 +252,56 @@ TEST_F(Discovery, MissingProgramOrDiskStopsBeforeTheListChanges) {
 namespace {
 
 // The walk's state, fed with entries in a chosen order (the host's order cannot be chosen).
-TEST(DiscoveryState, ACandidateIsListedAgainOnlyAfterAnotherMarkerLine) {
-  SelectionWindow w({'C'});
-  w.Open();
-  w.ChooseProgram("VGL");
-  w.fin().Fol->clear();
-  selection::Scan s(w.x());
-  s.pattern = std::string("!?") + "?!";
-  s.cut = 4;
-  s.suffix = kNotYet;
-  const auto folder = [](const char* name) { return platform::DirEntry{name, platform::kAttrDirectory, 0, 0}; };
-  const auto file = [](const char* name) { return platform::DirEntry{name, platform::kAttrArchive, 1, 0}; };
-  selection::ScanEntry(s, "C:\\Vomar\\VJC", folder("!JC!"));
-  selection::ScanEntry(s, "C:\\Vomar\\VJC", folder("!DY!"));  // same candidate: not again
-  selection::ScanEntry(s, "C:\\Vomar\\VJC", file("vge.EXE"));  // the file route leaves the last path
-  selection::ScanEntry(s, "C:\\Vomar\\VJC", folder("!GL!"));
-  selection::ScanEntry(s, "C:\\Inne\\VDY", folder("!DY!"));
-  selection::ScanEntry(s, "C:\\Vomar\\VJC", folder("!JC!"));  // after another line: again
-  selection::ScanEntry(s, "C:\\Vomar\\VJC", folder(".."));
-  selection::ScanEntry(s, "C:\\Vomar\\VJC", folder(".!JC"));
-  selection::ScanEntry(s, "C:\\Vomar\\VJC", folder("!JC!x"));
-  EXPECT_EQ(SelectionWindow::Lines(w.fin().Fol), (Lines{
-                                                      " C:\\Vomar\\VGL" + kNotYet,
-                                                      " C:\\Vomar\\VJC" + kNotYet,
-                                                      " C:\\Inne\\VGL" + kNotYet,
-                                                      " C:\\Vomar\\VGL" + kNotYet,
-                                                  }));
-  EXPECT_EQ(s.found, 4);
-  EXPECT_EQ(s.lastAdded, "C:\\Vomar\\VGL");
+class DiscoveryState : public ::testing::Test {
+ protected:
+  DiscoveryState() : w({'C'}), s(Opened(w)) {}
+  static selection::Context& Opened(SelectionWindow& w) {
+    w.Open();
+    w.ChooseProgram("VGL");  // no disk chosen: no scan
+    w.fin().Fol->clear();
+    return w.x();
+  }
+  static platform::DirEntry Folder(const char* name) { return {name, platform::kAttrDirectory, 0, 0}; }
+  static platform::DirEntry File(const char* name) { return {name, platform::kAttrArchive, 1, 0}; }
+  Lines Fol() { return SelectionWindow::Lines(w.fin().Fol); }
+
+  SelectionWindow w;
+  selection::Scan s;
+};
+
+TEST_F(DiscoveryState, ASuggestionIsGatheredAgainOnlyAfterAnotherOne) {
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", Folder("!JC!"));
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", Folder("!DY!"));   // same candidate: not again
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", File("vja.EXE"));  // the executable of another program
+  selection::ScanEntry(s, "C:\\Inne\\VDY", Folder("!DY!"));
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", Folder("!JC!"));   // after another one: again
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", Folder(".."));
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", Folder(".!JC"));
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", Folder("!JC!x"));
+  selection::ScanEntry(s, "C:\\Ends!", Folder("!JC!"));
+  // Gathered, not yet listed: they are only suggestions while nothing is installed.
+  EXPECT_TRUE(Fol().empty());
+  EXPECT_EQ(s.found, 0);
+  EXPECT_EQ(s.suggested.paths, (Lines{"C:\\Vomar\\VGL", "C:\\Inne\\VGL", "C:\\Vomar\\VGL"}));
+  selection::AddSuggestions(s);
+  EXPECT_EQ(Fol(), (Lines{
+                       " C:\\Vomar\\VGL" + kNotYet,
+                       " C:\\Inne\\VGL" + kNotYet,
+                       " C:\\Vomar\\VGL" + kNotYet,
+                   }));
+  EXPECT_EQ(s.found, 3);
+}
+
+TEST_F(DiscoveryState, AnInstallationDropsTheSuggestions) {
+  selection::ScanEntry(s, "C:\\Vomar\\VJC", Folder("!JC!"));
+  selection::ScanEntry(s, "C:\\Fin", Folder("!gl!"));  // the chosen program's own marker
+  selection::ScanEntry(s, "C:\\Fin", Folder("!GL!"));  // the same folder again: not listed
+  selection::ScanEntry(s, "C:\\Inne\\VDY", Folder("!DY!"));
+  EXPECT_EQ(Fol(), Lines{" C:\\Fin"});
+  EXPECT_EQ(s.lastAdded, "C:\\Fin");
+  selection::AddSuggestions(s);
+  EXPECT_EQ(Fol(), Lines{" C:\\Fin"});
+  EXPECT_EQ(s.found, 1);
 }
 
 }  // namespace

@@ -1,0 +1,245 @@
+// The block copy between two host files: the kernel moves the bytes where it can, and what a
+// failure answers is what the failing read or write would have answered.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "platform/PosixFile.h"
+
+using platform::PosixFile;
+
+namespace {
+
+constexpr std::size_t kBlock = 50000;
+
+std::string Pattern(std::size_t n) {
+  std::string s(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>((i * 7919 + i / 251) & 0xFF);
+  return s;
+}
+
+// A host file whose kernel copy can be scripted, and which counts the bytes that pass through the
+// program and can fail its reads or writes as a failing disk would.
+class ProbedFile : public PosixFile {
+ public:
+  using PosixFile::PosixFile;
+  std::function<ssize_t(int, int, std::size_t)> kernel;  // empty: the real one
+  int readError = 0;
+  int writeError = 0;
+  std::size_t bytesRead = 0;
+
+  int Read(char* buffer, std::size_t want, std::size_t& got) override {
+    got = 0;
+    if (readError != 0) return readError;
+    const int err = PosixFile::Read(buffer, want, got);
+    bytesRead += got;
+    return err;
+  }
+  int Write(const char* data, std::size_t size, std::size_t& written) override {
+    written = 0;
+    if (writeError != 0) return writeError;
+    return PosixFile::Write(data, size, written);
+  }
+  ssize_t Real(int from, int to, std::size_t size) { return PosixFile::KernelCopy(from, to, size); }
+
+ protected:
+  ssize_t KernelCopy(int from, int to, std::size_t size) override {
+    return kernel ? kernel(from, to, size) : PosixFile::KernelCopy(from, to, size);
+  }
+};
+
+class BlockCopy : public ::testing::Test {
+ protected:
+  BlockCopy() {
+    char tmpl[] = "/tmp/vomar-blockcopy.XXXXXX";
+    dir_ = mkdtemp(tmpl);
+  }
+  ~BlockCopy() override { std::filesystem::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  static void Put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  static std::string Get(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static std::unique_ptr<ProbedFile> OpenAt(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    EXPECT_GE(fd, 0) << path;
+    return std::make_unique<ProbedFile>(fd);
+  }
+  // Copies block by block until a block is empty or fails; answers the sizes of the blocks.
+  static std::vector<std::size_t> CopyAll(PosixFile& from, platform::File& to, int& err) {
+    std::vector<char> buffer(kBlock);
+    std::vector<std::size_t> blocks;
+    for (;;) {
+      std::size_t copied = 0;
+      err = from.CopyBlock(to, buffer.data(), kBlock, copied);
+      blocks.push_back(copied);
+      if (err != 0 || copied == 0) return blocks;
+    }
+  }
+
+  std::string dir_;
+};
+
+struct SizeCase {
+  std::size_t size;
+  std::vector<std::size_t> blocks;
+};
+
+class BlockSizes : public BlockCopy, public ::testing::WithParamInterface<SizeCase> {};
+
+TEST_P(BlockSizes, TheKernelMovesEveryByteInBlocksOfTheAskedSize) {
+  const SizeCase& c = GetParam();
+  const std::string content = Pattern(c.size);
+  Put(Path("s"), content);
+  auto in = OpenAt(Path("s"), O_RDWR);
+  auto out = OpenAt(Path("t"), O_RDWR | O_CREAT | O_TRUNC);
+  int err = -1;
+  EXPECT_EQ(CopyAll(*in, *out, err), c.blocks);
+  EXPECT_EQ(err, 0);
+  EXPECT_EQ(in->bytesRead, 0u);  // nothing came through the buffer
+  EXPECT_EQ(out->Close(), 0);
+  EXPECT_EQ(Get(Path("t")), content);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BlockSizes,
+                         ::testing::Values(SizeCase{0, {0}}, SizeCase{1, {1, 0}}, SizeCase{49999, {49999, 0}},
+                                           SizeCase{50000, {50000, 0}}, SizeCase{50001, {50000, 1, 0}},
+                                           SizeCase{100001, {50000, 50000, 1, 0}}),
+                         [](const auto& info) { return "Bytes" + std::to_string(info.param.size); });
+
+TEST_F(BlockCopy, StartsAndEndsAtEachFilesOwnPosition) {
+  const std::string content = Pattern(70000);
+  Put(Path("s"), content);
+  auto in = OpenAt(Path("s"), O_RDWR);
+  auto out = OpenAt(Path("t"), O_RDWR | O_CREAT | O_TRUNC);
+  char head[10];
+  std::size_t n = 0;
+  ASSERT_EQ(in->Read(head, sizeof head, n), 0);
+  ASSERT_EQ(out->Write("abc", 3, n), 0);
+  int err = -1;
+  EXPECT_EQ(CopyAll(*in, *out, err), (std::vector<std::size_t>{50000, 19990, 0}));
+  ASSERT_EQ(out->Write("xyz", 3, n), 0);
+  EXPECT_EQ(out->Close(), 0);
+  EXPECT_EQ(Get(Path("t")), "abc" + content.substr(10) + "xyz");
+}
+
+// Between file systems the kernel may refuse; the bytes then go through the buffer.
+TEST_F(BlockCopy, CopiesBetweenFileSystems) {
+  struct stat shm {}, tmp {};
+  if (::stat("/dev/shm", &shm) != 0 || ::stat(dir_.c_str(), &tmp) != 0 || shm.st_dev == tmp.st_dev)
+    GTEST_SKIP() << "no second file system at /dev/shm";
+  char tmpl[] = "/dev/shm/vomar-blockcopy.XXXXXX";
+  const int fd = mkstemp(tmpl);
+  ASSERT_GE(fd, 0);
+  const std::string content = Pattern(120000);
+  ASSERT_EQ(::write(fd, content.data(), content.size()), ssize_t(content.size()));
+  ASSERT_EQ(::lseek(fd, 0, SEEK_SET), 0);
+  PosixFile in(fd);
+  auto out = OpenAt(Path("t"), O_RDWR | O_CREAT | O_TRUNC);
+  int err = -1;
+  EXPECT_EQ(CopyAll(in, *out, err), (std::vector<std::size_t>{50000, 50000, 20000, 0}));
+  EXPECT_EQ(err, 0);
+  ::unlink(tmpl);
+  EXPECT_EQ(out->Close(), 0);
+  EXPECT_EQ(Get(Path("t")), content);
+}
+
+// The kernel fails in the middle of the second block: the rest of it is done again through the
+// buffer, which tells which side failed and answers that side's error.
+struct FaultCase {
+  const char* name;
+  int kernelErrno;    // the kernel copy's failure; 0: it copies nothing, as from a file without size
+  int readError;      // what the source's reads then answer
+  int writeError;     // what the target's writes then answer
+  int answer;         // what the block copy answers
+  std::size_t target; // bytes the target holds at the end
+};
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class KernelFaults : public BlockCopy, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(KernelFaults, AreToldAsTheReadOrTheWriteThatFailed) {
+  const FaultCase& c = GetParam();
+  const std::string content = Pattern(120000);
+  Put(Path("s"), content);
+  auto in = OpenAt(Path("s"), O_RDWR);
+  auto out = OpenAt(Path("t"), O_RDWR | O_CREAT | O_TRUNC);
+  ProbedFile* source = in.get();
+  ProbedFile* target = out.get();
+  std::size_t total = 0;
+  in->kernel = [&](int from, int to, std::size_t size) -> ssize_t {
+    if (c.kernelErrno == 0) return 0;
+    if (total < 70000) {
+      const ssize_t n = source->Real(from, to, std::min<std::size_t>(size, 70000 - total));
+      if (n > 0) total += std::size_t(n);
+      return n;
+    }
+    // From here on the disk fails the way the case says.
+    source->readError = c.readError;
+    target->writeError = c.writeError;
+    errno = c.kernelErrno;
+    return -1;
+  };
+  int err = -1;
+  CopyAll(*in, *out, err);
+  EXPECT_EQ(err, c.answer);
+  EXPECT_EQ(out->Close(), 0);
+  const std::string got = Get(Path("t"));
+  EXPECT_EQ(got.size(), c.target);
+  EXPECT_EQ(got, content.substr(0, got.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, KernelFaults,
+    ::testing::Values(
+        FaultCase{"IoErrorWhereTheReadFails", EIO, platform::kReadFault, 0, platform::kReadFault, 70000},
+        FaultCase{"IoErrorWhereTheWriteFails", EIO, 0, platform::kWriteFault, platform::kWriteFault, 70000},
+        FaultCase{"IoErrorThatPasses", EIO, 0, 0, 0, 120000},
+        FaultCase{"FullDiskSeenByTheWrite", ENOSPC, 0, platform::kDiskFull, platform::kDiskFull, 70000},
+        FaultCase{"OtherFileSystem", EXDEV, 0, 0, 0, 120000},
+        FaultCase{"KernelWithoutTheCall", ENOSYS, 0, 0, 0, 120000},
+        FaultCase{"SourceTheKernelCopiesNothingOf", 0, 0, 0, 0, 120000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A real limit on the target's size, which the kernel's copy meets in the middle of a block.
+TEST_F(BlockCopy, ARefusedWriteIsAFullDiskAndKeepsWhatWasWritten) {
+  const std::string content = Pattern(120000);
+  Put(Path("s"), content);
+  auto in = OpenAt(Path("s"), O_RDWR);
+  auto out = OpenAt(Path("t"), O_RDWR | O_CREAT | O_TRUNC);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  if (old.rlim_max != RLIM_INFINITY && old.rlim_max < 75000) GTEST_SKIP() << "file size already limited";
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 75000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  int err = -1;
+  const std::vector<std::size_t> blocks = CopyAll(*in, *out, err);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(err, platform::kDiskFull);
+  EXPECT_EQ(blocks, (std::vector<std::size_t>{50000, 25000}));
+  EXPECT_EQ(out->Close(), 0);
+  EXPECT_EQ(Get(Path("t")), content.substr(0, 75000));
+}
+
+}  // namespace
