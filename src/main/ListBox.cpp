@@ -23,6 +23,7 @@ void ListBox::tellIfMoved(int before) {
 }
 
 void ListBox::mousePressEvent(QMouseEvent* event) {
+  if (ignoring()) return event->accept();
   const int before = selectedRow();
   QListWidget::mousePressEvent(event);
   // A left press on a line picks it even when it was selected already.
@@ -34,12 +35,14 @@ void ListBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void ListBox::mouseMoveEvent(QMouseEvent* event) {
+  if (ignoring()) return event->accept();
   const int before = selectedRow();
   QListWidget::mouseMoveEvent(event);
   tellIfMoved(before);
 }
 
 void ListBox::mouseReleaseEvent(QMouseEvent* event) {
+  if (ignoring()) return event->accept();
   const int before = selectedRow();
   QListWidget::mouseReleaseEvent(event);
   tellIfMoved(before);
@@ -47,11 +50,14 @@ void ListBox::mouseReleaseEvent(QMouseEvent* event) {
 
 // The second press of a double-click is no further click: only the double-click is told.
 void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (ignoring()) return event->accept();
   QListWidget::mouseDoubleClickEvent(event);
   if (event->button() == Qt::LeftButton) emit lineDoubleClicked();
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event) {
+  // Tab still moves the focus on; every other key is ignored while busy.
+  if (ignoring() && event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) return event->accept();
   const int before = currentRow();
   const int selectedBefore = selectedRow();
   QListWidget::keyPressEvent(event);

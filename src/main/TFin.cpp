@@ -188,6 +188,8 @@ void TFin::BindHandlers() {
   connect(prx, &window::ListBox::lineDoubleClicked, this, &TFin::PrxDblClick);
   connect(fol, &window::ListBox::lineClicked, this, &TFin::FolClick);
   connect(fol, &window::ListBox::lineDoubleClicked, this, &TFin::FolDblClick);
+  prx->setBusy([this] { return c_.Busy; });
+  fol->setBusy([this] { return c_.Busy; });
 
   // The cancel button: Escape presses it wherever the focus is, but only while it is enabled.
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);

@@ -137,6 +137,46 @@ TEST(ListChoice, EveryGestureThatMovesTheSelectionTakesTheLine) {
   }
 }
 
+// While an operation runs the lists take no choice; no gesture may then move the highlight away
+// from the line that is the choice.
+TEST(ListChoice, WhileBusyNoGestureMovesTheSelection) {
+  for (bool folders : {false, true}) {
+    SCOPED_TRACE(folders ? "Fol" : "Prx");
+    SelectionWindow w({'C'});
+    TFin& fin = w.Open();
+    fin.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fin));
+    w.c().Prog = "VJC";
+    w.c().WorkMode = 1;
+    QListWidget* list = folders ? fin.Fol : fin.Prx;
+    Fill(list, {" C:\\A   1 B", " C:\\B   2 B", " C:\\C   3 B"});
+    w.ClickLine(list, 0);
+    const std::string& field = folders ? w.c().InstDir : w.c().Installer;
+    ASSERT_EQ(field, "C:\\A");
+
+    w.c().Busy = true;
+    auto at = [&](int row) { return list->viewport()->mapTo(&fin, list->visualItemRect(list->item(row)).center()); };
+    QWindow* win = fin.windowHandle();
+    QTest::mouseClick(win, Qt::LeftButton, {}, at(1));
+    QTest::mouseClick(win, Qt::RightButton, {}, at(2));
+    QTest::mousePress(win, Qt::LeftButton, {}, at(0));
+    QTest::mouseMove(win, at(2));
+    QTest::mouseRelease(win, Qt::LeftButton, {}, at(2));
+    QTest::mouseDClick(win, Qt::LeftButton, {}, at(1));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(SelectionWindow::SelectedRow(list), 0);
+    EXPECT_EQ(field, "C:\\A");
+
+    // Once the operation has ended, the lists take the operator's picks again.
+    w.c().Busy = false;
+    QTest::mouseClick(win, Qt::LeftButton, {}, at(1));
+    EXPECT_EQ(SelectionWindow::SelectedRow(list), 1);
+    EXPECT_EQ(field, "C:\\B");
+  }
+}
+
 struct EmptyCase {
   const char* name;
   uint8_t mode;  // 0: Fol
