@@ -35,6 +35,7 @@ bool InsideUnpackFolder(const std::string& instDir, const std::string& unpackDir
   return instDir.size() == unpackDir.size() || instDir[unpackDir.size()] == '\\';
 }
 
+// The end of a DOS install that stopped once the installer had run: nothing was moved.
 void Failed(selection::Context& x) {
   x.log.Log("INSTALACJA ZAKOŃCZYŁA SIĘ NIEPOWODZENIEM"_w);
   fileops::XferFile(x.fs, x.log, fileops::kDelete, x.c.PifName, "");
