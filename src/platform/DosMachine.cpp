@@ -9,29 +9,20 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/Cp1250.h"
 #include "platform/Errors.h"
 #include "platform/HostErrors.h"
 #include "platform/HostPrograms.h"
+#include "platform/ProgramKind.h"
 
 namespace platform {
 
 namespace {
 
-char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 32) : ch; }
-
-std::string UpperText(std::string s) {
-  for (char& ch : s) ch = Upper(ch);
-  return s;
-}
-
-bool EndsWithComName(const std::string& name) {
-  return name.size() >= 4 && UpperText(name.substr(name.size() - 4)) == ".COM";
-}
-
 // "C:\Veks\Praca" -> 'C' and {"Veks", "Praca"}; false for anything but a drive path.
 bool SplitWinPath(const std::string& path, char& letter, std::vector<std::string>& elements) {
   if (path.size() < 2 || path[1] != ':') return false;
-  letter = Upper(path[0]);
+  letter = UpperAZ(path.substr(0, 1))[0];
   if (letter < 'A' || letter > 'Z') return false;
   elements.clear();
   std::size_t i = 2;
@@ -52,7 +43,7 @@ std::string DosFolder(char letter, const std::vector<std::string>& elements, con
   for (std::size_t i = 0; i < elements.size(); ++i) {
     if (!IsDosName(elements[i])) return {};
     if (i) dos += '\\';
-    dos += UpperText(elements[i]);
+    dos += UpperAZ(elements[i]);
   }
   return dos;
 }
@@ -133,14 +124,14 @@ DosPlan PlanDosRun(const std::string& file, const std::string& hostFile, const s
   const std::string hostFolder = hostSlash == std::string::npos ? std::string() : hostFile.substr(0, hostSlash);
   if (IsDosName(name)) {
     if (hostFolder == hostWorkDir || (hostFolder.empty() && hostWorkDir == "/")) {
-      program = UpperText(name);
+      program = UpperAZ(name);
     } else if (slash != std::string::npos && SplitWinPath(file.substr(0, slash), letter, elements)) {
       const std::string folder = DosFolder(letter, elements, roots[letter - 'A']);
-      if (!folder.empty()) program = folder + (folder.back() == '\\' ? "" : "\\") + UpperText(name);
+      if (!folder.empty()) program = folder + (folder.back() == '\\' ? "" : "\\") + UpperAZ(name);
     }
   }
   if (program.empty()) {
-    plan.alias = EndsWithComName(name) ? "PROGRAM.COM" : "PROGRAM.EXE";
+    plan.alias = HasComExtension(name) ? "PROGRAM.COM" : "PROGRAM.EXE";
     plan.aliasHost = hostFile;
     const char l = free[nextFree++];
     plan.mounts.emplace_back(l, "");  // the run folder's "p"

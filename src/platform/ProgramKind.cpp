@@ -8,19 +8,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/Cp1250.h"
 #include "platform/Errors.h"
 #include "platform/HostErrors.h"
 
 namespace platform {
 
 namespace {
-
-bool EndsWithCom(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string tail = path.substr(path.size() - 4);
-  for (char& ch : tail) ch = static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch + 32 : ch);
-  return tail == ".com";
-}
 
 // Windows programs carry a second header after the DOS stub; a DOS program's offset at 0x3C is
 // whatever its code or data holds there, so the signature it leads to decides.
@@ -39,6 +33,10 @@ bool HasNewHeader(int fd, const std::string& head) {
 }
 
 }  // namespace
+
+bool HasComExtension(const std::string& name) {
+  return name.size() >= 4 && UpperAZ(name.substr(name.size() - 4)) == ".COM";
+}
 
 int KindOfProgram(const std::string& hostPath, ProgramKind& kind, std::string& head) {
   kind = ProgramKind::kNone;
@@ -61,7 +59,7 @@ int KindOfProgram(const std::string& hostPath, ProgramKind& kind, std::string& h
     kind = HasNewHeader(fd, head) ? ProgramKind::kWindows : ProgramKind::kDos;
   else if (head.size() >= 2 && head[0] == '#' && head[1] == '!')
     kind = ProgramKind::kScript;
-  else if (!head.empty() && EndsWithCom(hostPath) && head.compare(0, 4, "\x7f" "ELF") != 0)
+  else if (!head.empty() && HasComExtension(hostPath) && head.compare(0, 4, "\x7f" "ELF") != 0)
     kind = ProgramKind::kDos;  // also with an execute bit, as every file on a FAT disk has
   else if (executable)
     kind = ProgramKind::kHost;

@@ -14,6 +14,9 @@ enum class ProgramKind {
   kHost,     // a host program: the execute bit is set
 };
 
+// A name (host or Windows) that ends in ".com", in any letter case.
+bool HasComExtension(const std::string& name);
+
 // Reads the start of the host file (and the new header that its MZ header points at). Answers a
 // Windows error number when the file cannot be read; head receives the first bytes read.
 int KindOfProgram(const std::string& hostPath, ProgramKind& kind, std::string& head);

@@ -93,6 +93,32 @@ TEST(ListChoice, ArrowKeysTakeLineAfterLine) {
   EXPECT_EQ(w.LogFrom(from), (Lines{"  ", "  @@@   wybrano do instalacji   C.exe   @@@"}));
 }
 
+// The shown window in the install mode with three lines in Prx (or Fol), the first one taken;
+// field is what a line of that list sets.
+struct ShownList {
+  explicit ShownList(bool folders) : fin(w.Open()) {
+    fin.show();
+    exposed = QTest::qWaitForWindowExposed(&fin);
+    win = fin.windowHandle();
+    w.c().Prog = "VJC";
+    w.c().WorkMode = 1;
+    list = folders ? fin.Fol : fin.Prx;
+    field = folders ? &w.c().InstDir : &w.c().Installer;
+    Fill(list, {" C:\\A   1 B", " C:\\B   2 B", " C:\\C   3 B"});
+    w.ClickLine(list, 0);
+  }
+  bool Ready() const { return exposed && *field == "C:\\A"; }
+  // The centre of a line, in the window's coordinates.
+  QPoint At(int row) const { return list->viewport()->mapTo(&fin, list->visualItemRect(list->item(row)).center()); }
+
+  SelectionWindow w{{'C'}};
+  TFin& fin;
+  QWindow* win = nullptr;
+  QListWidget* list = nullptr;
+  const std::string* field = nullptr;
+  bool exposed = false;
+};
+
 // Whatever gesture moves the selection takes the line it moves to, so "wykonaj" acts on the line
 // the operator sees selected. Gestures go through the shown window, as the platform delivers them.
 TEST(ListChoice, EveryGestureThatMovesTheSelectionTakesTheLine) {
@@ -102,20 +128,10 @@ TEST(ListChoice, EveryGestureThatMovesTheSelectionTakesTheLine) {
   for (const auto& [gesture, what] : gestures) {
     for (bool folders : {false, true}) {
       SCOPED_TRACE(std::string(what) + (folders ? " on Fol" : " on Prx"));
-      SelectionWindow w({'C'});
-      TFin& fin = w.Open();
-      fin.show();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(&fin));
-      w.c().Prog = "VJC";
-      w.c().WorkMode = 1;
-      QListWidget* list = folders ? fin.Fol : fin.Prx;
-      Fill(list, {" C:\\A   1 B", " C:\\B   2 B", " C:\\C   3 B"});
-      w.ClickLine(list, 0);
-      const std::string& field = folders ? w.c().InstDir : w.c().Installer;
-      ASSERT_EQ(field, "C:\\A");
-
-      auto at = [&](int row) { return list->viewport()->mapTo(&fin, list->visualItemRect(list->item(row)).center()); };
-      QWindow* win = fin.windowHandle();
+      ShownList on(folders);
+      ASSERT_TRUE(on.Ready());
+      auto& [w, fin, win, list, field, exposed] = on;
+      auto at = [&on](int row) { return on.At(row); };
       if (gesture == Gesture::LeftDrag) {
         QTest::mousePress(win, Qt::LeftButton, {}, at(0));
         QTest::mouseMove(win, at(1));
@@ -128,9 +144,9 @@ TEST(ListChoice, EveryGestureThatMovesTheSelectionTakesTheLine) {
       }
       const int shown = SelectionWindow::SelectedRow(list);
       ASSERT_GE(shown, 0);
-      EXPECT_EQ(field, shown == 0 ? "C:\\A" : shown == 1 ? "C:\\B" : "C:\\C");
+      EXPECT_EQ(*field, shown == 0 ? "C:\\A" : shown == 1 ? "C:\\B" : "C:\\C");
       if (gesture == Gesture::LeftDrag) {
-        EXPECT_EQ(field, "C:\\C");
+        EXPECT_EQ(*field, "C:\\C");
       }
       EXPECT_FALSE(w.c().Busy);
     }
@@ -142,21 +158,12 @@ TEST(ListChoice, EveryGestureThatMovesTheSelectionTakesTheLine) {
 TEST(ListChoice, WhileBusyNoGestureMovesTheSelection) {
   for (bool folders : {false, true}) {
     SCOPED_TRACE(folders ? "Fol" : "Prx");
-    SelectionWindow w({'C'});
-    TFin& fin = w.Open();
-    fin.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fin));
-    w.c().Prog = "VJC";
-    w.c().WorkMode = 1;
-    QListWidget* list = folders ? fin.Fol : fin.Prx;
-    Fill(list, {" C:\\A   1 B", " C:\\B   2 B", " C:\\C   3 B"});
-    w.ClickLine(list, 0);
-    const std::string& field = folders ? w.c().InstDir : w.c().Installer;
-    ASSERT_EQ(field, "C:\\A");
+    ShownList on(folders);
+    ASSERT_TRUE(on.Ready());
+    auto& [w, fin, win, list, field, exposed] = on;
+    auto at = [&on](int row) { return on.At(row); };
 
     w.c().Busy = true;
-    auto at = [&](int row) { return list->viewport()->mapTo(&fin, list->visualItemRect(list->item(row)).center()); };
-    QWindow* win = fin.windowHandle();
     QTest::mouseClick(win, Qt::LeftButton, {}, at(1));
     QTest::mouseClick(win, Qt::RightButton, {}, at(2));
     QTest::mousePress(win, Qt::LeftButton, {}, at(0));
@@ -167,13 +174,13 @@ TEST(ListChoice, WhileBusyNoGestureMovesTheSelection) {
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_End);
     EXPECT_EQ(SelectionWindow::SelectedRow(list), 0);
-    EXPECT_EQ(field, "C:\\A");
+    EXPECT_EQ(*field, "C:\\A");
 
     // Once the operation has ended, the lists take the operator's picks again.
     w.c().Busy = false;
     QTest::mouseClick(win, Qt::LeftButton, {}, at(1));
     EXPECT_EQ(SelectionWindow::SelectedRow(list), 1);
-    EXPECT_EQ(field, "C:\\B");
+    EXPECT_EQ(*field, "C:\\B");
   }
 }
 
