@@ -11,6 +11,9 @@ namespace fileops {
 
 namespace {
 
+// Every entry, hidden and system ones too; a walk needs only names and kinds.
+constexpr uint32_t kWalkFilter = platform::kFilterAny | platform::kFindKindsOnly;
+
 // Dot names are never touched: "." and "..", and files or folders the operator keeps hidden.
 bool Skipped(const platform::DirEntry& e) { return e.name.empty() || e.name[0] == '.'; }
 
@@ -29,7 +32,7 @@ bool CopyMask(platform::FileSystem& fs, Reporter& r, int kind, const std::string
               const std::string& targetDir) {
   const detail::Target where = MakeTargetDir(fs, r, targetDir);
   int err = 0;
-  auto search = fs.Find(sourceDir + "\\" + mask, platform::kFilterAny, err);
+  auto search = fs.Find(sourceDir + "\\" + mask, kWalkFilter, err);
   if (!search) return true;
   platform::DirEntry e;
   while (search->Next(e)) {
@@ -71,7 +74,7 @@ bool Walk(platform::FileSystem& fs, Reporter& r, int kind, const std::string& so
           CopyPath& path) {
   const detail::Target where = kind == kDelete ? detail::Target::kMayExist : MakeTargetDir(fs, r, targetDir);
   int err = 0;
-  auto search = fs.Find(sourceDir + "\\*.*", platform::kFilterAny, err);
+  auto search = fs.Find(sourceDir + "\\*.*", kWalkFilter, err);
   if (!search) return true;
   path.Enter(sourceDir);
   platform::DirEntry e;

@@ -31,6 +31,11 @@ enum Attr : uint32_t {
 // that it costs no more than the host's own listing. Every other filter fills every field.
 inline constexpr uint32_t kFilterAny = 0x3F;
 inline constexpr uint32_t kFilterFolders = kAttrDirectory;
+// Or-ed into a filter: the search reports names and the attributes that the filter decides on and
+// those that tell a folder and a link, and leaves size, stamp and read-only 0, as a search with
+// kFilterFolders does. Walks that copy, move or delete need no more, and a host answers them from
+// its folder listing alone.
+inline constexpr uint32_t kFindKindsOnly = 0x10000;
 
 struct DirEntry {
   std::string name;    // Windows-1250; a character the code page lacks shows as "?"

@@ -59,26 +59,26 @@ int PosixFile::CopyBlock(File& to, char* buffer, std::size_t want, std::size_t& 
   auto* host = dynamic_cast<PosixFile*>(&to);
   if (host == nullptr || !kernelCopies_ || fd_ < 0 || host->fd_ < 0) return File::CopyBlock(to, buffer, want, copied);
   copied = 0;
-  while (copied < want) {
-    const ssize_t n = KernelCopy(fd_, host->fd_, want - copied);
+  for (;;) {
+    const ssize_t n = KernelCopy(fd_, host->fd_, want);
+    // A block may come short of want: the next one goes on from there. Only nothing is the end.
     if (n > 0) {
-      copied += static_cast<std::size_t>(n);
-      continue;
+      copied = static_cast<std::size_t>(n);
+      kernelCopied_ = true;
+      return kOk;
     }
-    if (n == 0 && copied > 0) break;  // the end of the file
+    // Nothing from a file the kernel has copied from is its end, without asking a read.
+    if (n == 0 && kernelCopied_) return kOk;
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && KernelCannotCopy(errno)) kernelCopies_ = false;
-    // The rest of the block through the buffer. After nothing at the start of a block it tells the
-    // end of the file from a file the kernel copies nothing of (some report no size). After a
-    // failure it finds the side that failed, which the kernel's error does not tell (EIO), and
-    // answers the read's or the write's own error number.
-    std::size_t more = 0;
-    const int err = File::CopyBlock(to, buffer, want - copied, more);
-    if (n == 0 && more > 0) kernelCopies_ = false;
-    copied += more;
+    // The block through the buffer. After nothing from a file the kernel has not copied from, it
+    // tells the end of the file from a file the kernel copies nothing of (some report no size).
+    // After a failure it finds the side that failed, which the kernel's error does not tell (EIO),
+    // and answers the read's or the write's own error number.
+    const int err = File::CopyBlock(to, buffer, want, copied);
+    if (n == 0 && copied > 0) kernelCopies_ = false;
     return err;
   }
-  return kOk;
 }
 
 int PosixFile::Close() {

@@ -27,7 +27,8 @@ class PosixFile : public File {
 
  private:
   int fd_;
-  bool kernelCopies_ = true;  // false once the kernel refused to copy from this file
+  bool kernelCopies_ = true;   // false once the kernel refused to copy from this file
+  bool kernelCopied_ = false;  // the kernel has copied bytes of this file: it copies from it
 };
 
 }  // namespace platform

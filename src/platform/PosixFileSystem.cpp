@@ -199,6 +199,8 @@ PosixFileSystem::PosixFileSystem(DriveMap drives) : impl_(std::make_unique<Impl>
 PosixFileSystem::~PosixFileSystem() = default;
 
 std::unique_ptr<DirSearch> PosixFileSystem::Find(const std::string& pattern, uint32_t filter, int& err) {
+  const bool kindsOnly = (filter & kFindKindsOnly) != 0;
+  filter &= ~kFindKindsOnly;
   WinPath wp;
   err = ParseWinPath(pattern, true, wp);
   if (err) return nullptr;
@@ -257,7 +259,7 @@ std::unique_ptr<DirSearch> PosixFileSystem::Find(const std::string& pattern, uin
   }
   PosixDirSearch::Options options;
   options.listDots = folderCount > 0;
-  options.details = filter != kFilterFolders;
+  options.details = !kindsOnly && filter != kFilterFolders;
   auto search = std::make_unique<PosixDirSearch>(fd, std::move(folder), std::move(wild), filter, options,
                                                  impl_->haveHostRoot ? &impl_->hostRootSt : nullptr);
   DirEntry first;

@@ -41,9 +41,11 @@ class ProbedFile : public PosixFile {
   int readError = 0;
   int writeError = 0;
   std::size_t bytesRead = 0;
+  std::size_t reads = 0;
 
   int Read(char* buffer, std::size_t want, std::size_t& got) override {
     got = 0;
+    ++reads;
     if (readError != 0) return readError;
     const int err = PosixFile::Read(buffer, want, got);
     bytesRead += got;
@@ -101,6 +103,9 @@ class BlockCopy : public ::testing::Test {
 struct SizeCase {
   std::size_t size;
   std::vector<std::size_t> blocks;
+  // An empty file asks one read: the kernel's nothing could be a file it copies nothing of. Once
+  // it has copied bytes, its nothing is the end.
+  std::size_t reads;
 };
 
 class BlockSizes : public BlockCopy, public ::testing::WithParamInterface<SizeCase> {};
@@ -115,14 +120,15 @@ TEST_P(BlockSizes, TheKernelMovesEveryByteInBlocksOfTheAskedSize) {
   EXPECT_EQ(CopyAll(*in, *out, err), c.blocks);
   EXPECT_EQ(err, 0);
   EXPECT_EQ(in->bytesRead, 0u);  // nothing came through the buffer
+  EXPECT_EQ(in->reads, c.reads);
   EXPECT_EQ(out->Close(), 0);
   EXPECT_EQ(Get(Path("t")), content);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BlockSizes,
-                         ::testing::Values(SizeCase{0, {0}}, SizeCase{1, {1, 0}}, SizeCase{49999, {49999, 0}},
-                                           SizeCase{50000, {50000, 0}}, SizeCase{50001, {50000, 1, 0}},
-                                           SizeCase{100001, {50000, 50000, 1, 0}}),
+                         ::testing::Values(SizeCase{0, {0}, 1}, SizeCase{1, {1, 0}, 0}, SizeCase{49999, {49999, 0}, 0},
+                                           SizeCase{50000, {50000, 0}, 0}, SizeCase{50001, {50000, 1, 0}, 0},
+                                           SizeCase{100001, {50000, 50000, 1, 0}, 0}),
                          [](const auto& info) { return "Bytes" + std::to_string(info.param.size); });
 
 TEST_F(BlockCopy, StartsAndEndsAtEachFilesOwnPosition) {
@@ -237,7 +243,9 @@ TEST_F(BlockCopy, ARefusedWriteIsAFullDiskAndKeepsWhatWasWritten) {
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(err, platform::kDiskFull);
-  EXPECT_EQ(blocks, (std::vector<std::size_t>{50000, 25000}));
+  // The kernel's copy stops short at the limit, which ends the second block; the third finds the
+  // disk full through its write.
+  EXPECT_EQ(blocks, (std::vector<std::size_t>{50000, 25000, 0}));
   EXPECT_EQ(out->Close(), 0);
   EXPECT_EQ(Get(Path("t")), content.substr(0, 75000));
 }

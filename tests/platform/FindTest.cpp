@@ -86,6 +86,27 @@ TEST_F(FindFilterTest, FolderFilterSkipsHiddenAndSystemEntries) {
   EXPECT_FALSE(hidden.count("systemowy.sys") || hidden.count("samba.dat"));
 }
 
+TEST_F(FindFilterTest, KindsOnlyYieldsEveryEntryWithItsKindAndNoDetails) {
+  ASSERT_EQ(chmod(Host("C:\\d\\plain.txt").c_str(), 0444), 0);
+  auto all = Entries(fs_, "C:\\d\\*.*", kFilterAny);
+  auto kinds = Entries(fs_, "C:\\d\\*.*", kFilterAny | kFindKindsOnly);
+  ASSERT_EQ(kinds.size(), all.size());
+  for (auto& [name, e] : all) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(kinds.count(name));
+    const DirEntry& k = kinds[name];
+    EXPECT_EQ(k.attr & (kAttrDirectory | kAttrReparse), e.attr & (kAttrDirectory | kAttrReparse));
+    EXPECT_EQ(k.attr & kAttrReadOnly, 0u);
+    EXPECT_EQ(k.size, 0u);
+    EXPECT_EQ(k.stamp, 0u);
+  }
+  EXPECT_EQ(all["plain.txt"].attr & kAttrReadOnly, uint32_t(kAttrReadOnly));
+  EXPECT_NE(all["plain.txt"].size, 0u);
+  // A filter that skips hidden and system entries still does.
+  EXPECT_EQ(Entries(fs_, "C:\\d\\*.*", kFilterFolders | kFindKindsOnly).size(),
+            Entries(fs_, "C:\\d\\*.*", kFilterFolders).size());
+}
+
 TEST_F(FindFilterTest, SingleNameSearchAppliesTheFilterToo) {
   EXPECT_EQ(Names("C:\\d\\UKRYTY.TXT", kFilterAny), std::vector<std::string>{"ukryty.txt"});
   EXPECT_EQ(FindError("C:\\d\\ukryty.txt", kFilterFolders), kFileNotFound);
@@ -119,7 +140,7 @@ TEST_F(FileSystemTest, LinkToAFolderIsAReparsePointAndLinkToAFileIsAFile) {
   ASSERT_EQ(symlink(Host("C:\\cel").c_str(), Host("C:\\link").c_str()), 0);
   ASSERT_EQ(symlink(Host("C:\\cel\\plik.txt").c_str(), Host("C:\\plik-link").c_str()), 0);
   ASSERT_EQ(symlink(Host("C:\\nic").c_str(), Host("C:\\zerwany").c_str()), 0);
-  for (uint32_t filter : {kFilterAny, kFilterFolders}) {
+  for (uint32_t filter : {kFilterAny, kFilterFolders, kFilterAny | kFindKindsOnly}) {
     auto all = Entries(fs_, "C:\\*.*", filter);
     EXPECT_EQ(all["link"].attr, uint32_t(kAttrDirectory | kAttrReparse)) << filter;
     EXPECT_EQ(all["plik-link"].attr, uint32_t(kAttrArchive)) << filter;
