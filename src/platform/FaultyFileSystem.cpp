@@ -133,5 +133,8 @@ int FaultyFileSystem::SetAttributes(const std::string& path, uint32_t attr) {
 
 int FaultyFileSystem::HostPath(const std::string& path, std::string& host) { return inner_.HostPath(path, host); }
 int FaultyFileSystem::GetFolderId(const std::string& path, FolderId& id) { return inner_.GetFolderId(path, id); }
+std::unique_ptr<ReadAhead> FaultyFileSystem::ReadFoldersAhead(const std::string& path) {
+  return inner_.ReadFoldersAhead(path);
+}
 
 }  // namespace platform

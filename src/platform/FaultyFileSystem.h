@@ -35,6 +35,7 @@ class FaultyFileSystem : public FileSystem {
   int SetAttributes(const std::string& path, uint32_t attr) override;
   int HostPath(const std::string& path, std::string& host) override;
   int GetFolderId(const std::string& path, FolderId& id) override;
+  std::unique_ptr<ReadAhead> ReadFoldersAhead(const std::string& path) override;
 
   // Used by the decorated files; answers the error to inject, or 0.
   int Check(FsCall call, const std::string& path);

@@ -93,6 +93,12 @@ struct FolderId {
   bool operator==(const FolderId&) const = default;
 };
 
+// While it lives, the host reads ahead of a walk (FileSystem::ReadFoldersAhead).
+class ReadAhead {
+ public:
+  virtual ~ReadAhead() = default;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -119,6 +125,13 @@ class FileSystem {
 
   // 267 when the path leads to something other than a folder.
   virtual int GetFolderId(const std::string& path, FolderId& id) = 0;
+
+  // For a walk about to visit every folder below path: while the answer lives, the host may read
+  // those folders ahead, several at a time, so that the walk waits less for a disk whose folders
+  // are not cached. It changes no answer of any call. nullptr where nothing is read ahead.
+  virtual std::unique_ptr<ReadAhead> ReadFoldersAhead(const std::string& path);
 };
+
+inline std::unique_ptr<ReadAhead> FileSystem::ReadFoldersAhead(const std::string&) { return nullptr; }
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include "platform/Errors.h"
 #include "platform/HostEntry.h"
 #include "platform/HostErrors.h"
+#include "platform/FolderReadAhead.h"
 #include "platform/NameCache.h"
 #include "platform/PosixDirSearch.h"
 #include "platform/PosixFile.h"
@@ -449,6 +450,14 @@ int PosixFileSystem::GetFolderId(const std::string& path, FolderId& id) {
   if (!S_ISDIR(st.st_mode)) return kDirectory;
   id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
   return kOk;
+}
+
+std::unique_ptr<ReadAhead> PosixFileSystem::ReadFoldersAhead(const std::string& path) {
+  Resolved r;
+  if (impl_->Resolve(path, r) != 0) return nullptr;
+  struct stat st;
+  if (stat(HostC(r.host), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+  return std::make_unique<FolderReadAhead>(r.host, st.st_dev);
 }
 
 }  // namespace platform

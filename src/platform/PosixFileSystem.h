@@ -39,6 +39,8 @@ class PosixFileSystem : public FileSystem {
   int SetAttributes(const std::string& path, uint32_t attr) override;
   int HostPath(const std::string& path, std::string& host) override;
   int GetFolderId(const std::string& path, FolderId& id) override;
+  // Readers of its own (FolderReadAhead.h), the one part of the layer that uses threads.
+  std::unique_ptr<ReadAhead> ReadFoldersAhead(const std::string& path) override;
 
  private:
   struct Impl;

@@ -3,6 +3,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <memory>
+
 #include "platform/Cp1250.h"
 #include "selection/Checks.h"
 #include "selection/ListChoice.h"
@@ -25,7 +27,11 @@ void FindInstallations(Context& x, int framed) {
 
   const std::string root = c.Disk + ":";
   Scan s{x};
-  ScanDir(s, root);
+  {
+    // The walk visits every folder of the disk: the host may read them ahead, several at a time.
+    const std::unique_ptr<platform::ReadAhead> ahead = x.fs.ReadFoldersAhead(root);
+    ScanDir(s, root);
+  }
   // Without an installation, suggest a folder beside any installed program of the family.
   AddSuggestions(s);
   x.log.Log("wyszukano folderów:   "_w + std::to_string(s.found));

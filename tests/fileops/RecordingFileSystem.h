@@ -35,6 +35,9 @@ class RecordingFileSystem : public platform::FileSystem {
   int SetAttributes(const std::string& path, uint32_t attr) override { return inner_.SetAttributes(path, attr); }
   int HostPath(const std::string& path, std::string& host) override { return inner_.HostPath(path, host); }
   int GetFolderId(const std::string& path, platform::FolderId& id) override { return inner_.GetFolderId(path, id); }
+  std::unique_ptr<platform::ReadAhead> ReadFoldersAhead(const std::string& path) override {
+    return inner_.ReadFoldersAhead(path);
+  }
 
  private:
   class RecordingFile : public platform::File {
