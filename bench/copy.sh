@@ -7,8 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 source bench/common.sh
-bench_build bench_copy
+bench_build bench_copy block_copy_floor
 bench="$build/bench/bench_copy"
+floor="$build/bench/block_copy_floor"
 command -v hyperfine >/dev/null || { echo "hyperfine is needed (apt-get install hyperfine)" >&2; exit 1; }
 
 tmp=${TMPDIR:-/tmp}
@@ -35,17 +36,18 @@ for d in $(seq -w 0 1999); do
   done
 done
 
-ratio() {  # mean time of command 0 / mean time of command 1 in a hyperfine JSON export
-  jq -r '.results | (.[0].mean / .[1].mean) | . * 1000 | round / 1000' "$1"
+ratio() {  # mean time of command 0 / mean time of command ${2:-1} in a hyperfine JSON export
+  jq -r --argjson b "${2:-1}" '.results | (.[0].mean / .[$b].mean) | . * 1000 | round / 1000' "$1"
 }
 cpu_ratio() {  # the same for processor time (user + system), steadier on a busy machine
-  jq -r '.results | ((.[0].user + .[0].system) / (.[1].user + .[1].system)) | . * 1000 | round / 1000' "$1"
+  jq -r --argjson b "${2:-1}" '.results | ((.[0].user + .[0].system) / (.[$b].user + .[$b].system)) | . * 1000 | round / 1000' "$1"
 }
 
-hyperfine --warmup 1 --runs 5 --export-json "$work/file.json" \
+hyperfine --warmup 1 --runs "${RUNS:-5}" --export-json "$work/file.json" \
   --prepare "rm -f '$work/copy.bin'; sync" \
   -n XferFile "'$bench' file 'C:\\big.bin' 'C:\\copy.bin'" \
-  -n cp "cp '$work/big.bin' '$work/copy.bin'"
+  -n cp "cp '$work/big.bin' '$work/copy.bin'" \
+  -n "kernel copies of 50,000 bytes" "'$floor' '$work/big.bin' '$work/copy.bin'"
 cmp "$work/big.bin" "$work/copy.bin"
 rm -f "$work/copy.bin"
 
@@ -59,6 +61,7 @@ file_time=$(ratio "$work/file.json")
 tree_time=$(ratio "$work/tree.json")
 echo
 echo "1 GiB file: XferFile takes $file_time x the time of cp, so its throughput is $(jq -n "1 / $file_time | . * 100 | round / 100") x cp's (target: at least 0.9)"
+echo "the same against the kernel's copy in blocks of 50,000 bytes alone: XferFile takes $(ratio "$work/file.json" 2) x its time, $(cpu_ratio "$work/file.json" 2) x its processor time; cp takes $(jq -r '.results | (.[1].mean / .[2].mean) | . * 1000 | round / 1000' "$work/file.json") x"
 echo "20,000 files: CopyTree takes $tree_time x the time of cp -r (target: at most 1.3)"
 echo "processor time: XferFile $(cpu_ratio "$work/file.json") x cp (target: at most 1.2), CopyTree $(cpu_ratio "$work/tree.json") x cp -r"
 echo "load average at the end: $(awk '{ print $1 " " $2 " " $3 }' /proc/loadavg)"
