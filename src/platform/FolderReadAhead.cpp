@@ -15,11 +15,11 @@ namespace platform {
 namespace {
 
 // Enough reads in flight for a disk to order them, few enough to leave the processor to the walk.
-constexpr unsigned kReaders = 8;
+constexpr unsigned kReaders = 16;
 constexpr std::size_t kBufferSize = 32 * 1024;
-// This many folders in a row that came from the cache: the tree is cached, and reading on would
-// only take the processor from the walk.
-constexpr unsigned kCachedRun = 1000;
+// This many folders from the start that all came from the cache: the tree is cached, and reading
+// on would only take the processor from the walk.
+constexpr unsigned kCachedStart = 1000;
 
 // What the calling thread has read from disks so far (512-byte units).
 long DiskReads() {
@@ -69,8 +69,10 @@ void FolderReadAhead::Reader() {
     const bool fromDisk = DiskReads() != before;
     lock.lock();
     --busy_;
-    cachedRun_ = fromDisk ? 0 : cachedRun_ + 1;
-    if (cachedRun_ >= kCachedRun) stop_ = true;
+    // Only a tree whose first folders all come from the cache is taken for cached: in a tree
+    // read from the disk, runs of folders that others' reads brought in come up anyway.
+    if (fromDisk) diskSeen_ = true;
+    if (!diskSeen_ && ++cachedFirst_ >= kCachedStart) stop_ = true;
     // In reverse, so that the first one listed is read next, as the walk goes.
     for (auto it = below.rbegin(); it != below.rend(); ++it) pending_.push_back(std::move(*it));
     changed_.notify_all();

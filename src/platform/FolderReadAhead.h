@@ -5,8 +5,8 @@
 // They read what the walk of a discovery reads (each folder's listing and its entries' stored
 // attributes) and leave out what it leaves out: dot names, links, hidden and system folders, and
 // other file systems mounted below the top (the host's /proc, /sys and /dev among them). They
-// change nothing and hold nothing of the caller's. They stop early when the folders they read come
-// from the host's cache without a disk read: a cached tree needs no reading ahead.
+// change nothing and hold nothing of the caller's. They stop early when the first folders they read
+// all come from the host's cache: a cached tree needs no reading ahead.
 
 #include <sys/types.h>
 
@@ -43,7 +43,8 @@ class FolderReadAhead : public ReadAhead {
   std::condition_variable changed_;
   std::vector<std::string> pending_;  // the last one is read next: the walk goes depth first too
   unsigned busy_ = 0;
-  unsigned cachedRun_ = 0;  // folders read one after another without a read from the disk
+  unsigned cachedFirst_ = 0;  // folders read from the start without a read from the disk
+  bool diskSeen_ = false;     // a folder needed the disk
   std::atomic<bool> stop_{false};
   std::vector<std::thread> readers_;
 };
