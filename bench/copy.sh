@@ -64,7 +64,7 @@ file_time=$(ratio "$work/file.json")
 tree_time=$(ratio "$work/tree.json")
 echo
 echo "1 GiB file: XferFile takes $file_time x the time of cp, so its throughput is $(jq -n "1 / $file_time | . * 100 | round / 100") x cp's (target: at least 0.9; medians: $(median_ratio "$work/file.json") x the time)"
-echo "the same against the kernel's copy in blocks of 50,000 bytes alone: XferFile takes $(ratio "$work/file.json" 2) x its time, $(cpu_ratio "$work/file.json" 2) x its processor time; cp takes $(jq -r '.results | (.[1].mean / .[2].mean) | . * 1000 | round / 1000' "$work/file.json") x"
+echo "the same against the kernel's copy in blocks of 50,000 bytes alone: XferFile takes $(ratio "$work/file.json" 2) x its time (medians: $(median_ratio "$work/file.json" 2) x), $(cpu_ratio "$work/file.json" 2) x its processor time; cp takes $(jq -r '.results | (.[1].mean / .[2].mean) | . * 1000 | round / 1000' "$work/file.json") x"
 echo "20,000 files: CopyTree takes $tree_time x the time of cp -r (target: at most 1.3; medians: $(median_ratio "$work/tree.json") x)"
 echo "processor time: XferFile $(cpu_ratio "$work/file.json") x cp (target: at most 1.2), CopyTree $(cpu_ratio "$work/tree.json") x cp -r"
 echo "load average at the end: $(awk '{ print $1 " " $2 " " $3 }' /proc/loadavg)"
