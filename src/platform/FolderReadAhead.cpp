@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <system_error>
 
 #include "platform/DosAttrib.h"
 
@@ -33,7 +34,12 @@ long DiskReads() {
 FolderReadAhead::FolderReadAhead(std::string top, dev_t device) : device_(device) {
   pending_.push_back(std::move(top));
   readers_.reserve(kReaders);
-  for (unsigned i = 0; i < kReaders; ++i) readers_.emplace_back([this] { Reader(); });
+  try {
+    for (unsigned i = 0; i < kReaders; ++i) readers_.emplace_back([this] { Reader(); });
+  } catch (const std::system_error&) {
+    // The host gives no more threads: those that started read on, and with none the walk reads alone.
+    if (readers_.empty()) stop_ = true;
+  }
 }
 
 FolderReadAhead::~FolderReadAhead() {

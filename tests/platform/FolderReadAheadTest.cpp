@@ -2,6 +2,7 @@
 // ends, stops and answers as the walk needs.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -137,6 +138,24 @@ TEST_F(ReadAheadTest, ACachedTreeIsNotReadToItsEnd) {
   const std::size_t opened = watch.Opened().size();
   EXPECT_GT(opened, 0u);
   EXPECT_LT(opened, folders / 2);
+}
+
+TEST_F(ReadAheadTest, WithoutThreadsNothingIsReadAhead) {
+  if (getuid() == 0) GTEST_SKIP() << "the limit on threads does not bind root";
+  Folder("a");
+  OpenWatch watch;
+  watch.Watch(Top());
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_NPROC, &old), 0);
+  rlimit none = old;
+  none.rlim_cur = 1;
+  ASSERT_EQ(setrlimit(RLIMIT_NPROC, &none), 0);
+  {
+    FolderReadAhead ahead(Top(), DeviceOf(Top()));
+    ahead.Wait();
+  }
+  ASSERT_EQ(setrlimit(RLIMIT_NPROC, &old), 0);
+  EXPECT_EQ(watch.Opened(), std::set<std::string>{});
 }
 
 TEST_F(ReadAheadTest, TheFileSystemReadsAheadOfAFolderOnly) {
