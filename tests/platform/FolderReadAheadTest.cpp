@@ -7,11 +7,11 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
-#include <cstring>
 
 #include "FileSystemFixture.h"
 #include "platform/FolderReadAhead.h"
