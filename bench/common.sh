@@ -42,6 +42,8 @@ hf_cpu_ratio() {
   jq -r --argjson a "$2" --argjson b "$3" \
     '.results | ((.[$a].user + .[$a].system) / (.[$b].user + .[$b].system) * 1000 | round / 1000)' "$1"
 }
+# the same for the median times, which one slow run does not move.
+hf_median_ratio() { jq -r --argjson a "$2" --argjson b "$3" '.results | (.[$a].median / .[$b].median * 1000 | round / 1000)' "$1"; }
 # mean and standard deviation of result A in seconds, as "0.123 s ± 0.004".
 hf_mean() { jq -r --argjson a "$2" '.results[$a] | "\(.mean * 1000 | round / 1000) s ± \(.stddev * 1000 | round / 1000)"' "$1"; }
 

@@ -10,15 +10,10 @@ source bench/common.sh
 bench_build bench_copy block_copy_floor
 bench="$build/bench/bench_copy"
 floor="$build/bench/block_copy_floor"
-command -v hyperfine >/dev/null || { echo "hyperfine is needed (apt-get install hyperfine)" >&2; exit 1; }
+bench_need hyperfine jq
 
 tmp=${TMPDIR:-/tmp}
-need_kb=$((2300 * 1024))
-free_kb=$(df -Pk "$tmp" | awk 'NR == 2 { print $4 }')
-if [ "$free_kb" -lt "$need_kb" ]; then
-  echo "not enough room in $tmp: $((free_kb / 1024)) MiB free, $((need_kb / 1024)) MiB needed" >&2
-  exit 1
-fi
+bench_room "$tmp" 2300
 
 work=$(mktemp -d "$tmp/vomar-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -36,17 +31,7 @@ for d in $(seq -w 0 1999); do
   done
 done
 
-ratio() {  # mean time of command 0 / mean time of command ${2:-1} in a hyperfine JSON export
-  jq -r --argjson b "${2:-1}" '.results | (.[0].mean / .[$b].mean) | . * 1000 | round / 1000' "$1"
-}
-median_ratio() {  # the same for the median times, which one slow run does not move
-  jq -r --argjson b "${2:-1}" '.results | (.[0].median / .[$b].median) | . * 1000 | round / 1000' "$1"
-}
-cpu_ratio() {  # the same for processor time (user + system), steadier on a busy machine
-  jq -r --argjson b "${2:-1}" '.results | ((.[0].user + .[0].system) / (.[$b].user + .[$b].system)) | . * 1000 | round / 1000' "$1"
-}
-
-hyperfine --warmup 1 --runs "${RUNS:-5}" --export-json "$work/file.json" \
+hyperfine --warmup 1 --runs "$runs" --export-json "$work/file.json" \
   --prepare "rm -f '$work/copy.bin'; sync" \
   -n XferFile "'$bench' file 'C:\\big.bin' 'C:\\copy.bin'" \
   -n cp "cp '$work/big.bin' '$work/copy.bin'" \
@@ -60,11 +45,11 @@ hyperfine --warmup 1 --runs 10 --export-json "$work/tree.json" \
   -n "cp -r" "cp -r '$work/tree' '$work/copy'"
 diff -r "$work/tree" "$work/copy"
 
-file_time=$(ratio "$work/file.json")
-tree_time=$(ratio "$work/tree.json")
+file_time=$(hf_ratio "$work/file.json" 0 1)
+tree_time=$(hf_ratio "$work/tree.json" 0 1)
 echo
-echo "1 GiB file: XferFile takes $file_time x the time of cp, so its throughput is $(jq -n "1 / $file_time | . * 100 | round / 100") x cp's (target: at least 0.9; medians: $(median_ratio "$work/file.json") x the time)"
-echo "the same against the kernel's copy in blocks of 50,000 bytes alone: XferFile takes $(ratio "$work/file.json" 2) x its time (medians: $(median_ratio "$work/file.json" 2) x), $(cpu_ratio "$work/file.json" 2) x its processor time; cp takes $(jq -r '.results | (.[1].mean / .[2].mean) | . * 1000 | round / 1000' "$work/file.json") x"
-echo "20,000 files: CopyTree takes $tree_time x the time of cp -r (target: at most 1.3; medians: $(median_ratio "$work/tree.json") x)"
-echo "processor time: XferFile $(cpu_ratio "$work/file.json") x cp (target: at most 1.2), CopyTree $(cpu_ratio "$work/tree.json") x cp -r"
-echo "load average at the end: $(awk '{ print $1 " " $2 " " $3 }' /proc/loadavg)"
+echo "1 GiB file: XferFile takes $file_time x the time of cp, so its throughput is $(jq -n "1 / $file_time | . * 100 | round / 100") x cp's (target: at least 0.9; medians: $(hf_median_ratio "$work/file.json" 0 1) x the time)"
+echo "the same against the kernel's copy in blocks of 50,000 bytes alone: XferFile takes $(hf_ratio "$work/file.json" 0 2) x its time (medians: $(hf_median_ratio "$work/file.json" 0 2) x), $(hf_cpu_ratio "$work/file.json" 0 2) x its processor time; cp takes $(hf_ratio "$work/file.json" 1 2) x"
+echo "20,000 files: CopyTree takes $tree_time x the time of cp -r (target: at most 1.3; medians: $(hf_median_ratio "$work/tree.json" 0 1) x)"
+echo "processor time: XferFile $(hf_cpu_ratio "$work/file.json" 0 1) x cp (target: at most 1.2), CopyTree $(hf_cpu_ratio "$work/tree.json" 0 1) x cp -r"
+echo "load average at the end: $(bench_load)"
