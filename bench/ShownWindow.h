@@ -9,7 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/DriveMap.h"
 #include "platform/PosixFileSystem.h"
-#include "platform/PosixShell.h"
+#include "platform/process/PosixShell.h"
 
 namespace bench {
 

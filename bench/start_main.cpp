@@ -12,7 +12,7 @@
 #include "platform/DriveMap.h"
 #include "platform/LogFile.h"
 #include "platform/PosixFileSystem.h"
-#include "platform/PosixShell.h"
+#include "platform/process/PosixShell.h"
 
 int main(int argc, char** argv) {
   bench::NoSandboxForRoot();

@@ -9,7 +9,7 @@
 #include "platform/DriveMap.h"
 #include "platform/LogFile.h"
 #include "platform/PosixFileSystem.h"
-#include "platform/PosixShell.h"
+#include "platform/process/PosixShell.h"
 
 int main(int argc, char** argv) {
   // The browser engine refuses to start as root unless its sandbox is off (also when the desktop

@@ -14,7 +14,7 @@
 #include "main/ErrorReport.h"
 #include "main/TFin.h"
 #include "platform/PosixFileSystem.h"
-#include "platform/PosixShell.h"
+#include "platform/process/PosixShell.h"
 #include "selection/ModePanel.h"
 #include "selection/RadioGroup.h"
 #include "support/FakeClock.h"

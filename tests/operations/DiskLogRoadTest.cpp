@@ -19,7 +19,7 @@
 #include "platform/Cp1250.h"
 #include "platform/LogFile.h"
 #include "platform/PosixFileSystem.h"
-#include "platform/PosixShell.h"
+#include "platform/process/PosixShell.h"
 #include "selection/Catalogue.h"
 #include "selection/ModePanel.h"
 #include "selection/QtText.h"

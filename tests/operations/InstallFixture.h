@@ -25,7 +25,7 @@
 #include "platform/Cp1250.h"
 #include "platform/FaultyFileSystem.h"
 #include "platform/PosixFileSystem.h"
-#include "platform/PosixShell.h"
+#include "platform/process/PosixShell.h"
 #include "selection/Catalogue.h"
 #include "selection/QtText.h"
 #include "selection/RadioGroup.h"

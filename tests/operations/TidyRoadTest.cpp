@@ -10,7 +10,7 @@
 #include "main/TFin.h"
 #include "platform/Cp1250.h"
 #include "platform/PosixFileSystem.h"
-#include "platform/PosixShell.h"
+#include "platform/process/PosixShell.h"
 #include "selection/Catalogue.h"
 #include "selection/QtText.h"
 #include "selection/RadioGroup.h"

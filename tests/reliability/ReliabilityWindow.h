@@ -14,7 +14,7 @@
 #include "main/TFin.h"
 #include "platform/FaultyFileSystem.h"
 #include "platform/PosixFileSystem.h"
-#include "platform/PosixShell.h"
+#include "platform/process/PosixShell.h"
 #include "support/FakeClock.h"
 #include "support/TempDrives.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "FileSystemFixture.h"
-#include "platform/ProgramKind.h"
+#include "platform/process/ProgramKind.h"
 
 using namespace platform;
 

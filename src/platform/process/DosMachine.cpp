@@ -1,4 +1,4 @@
-#include "platform/DosMachine.h"
+#include "platform/process/DosMachine.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,8 +12,8 @@
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
 #include "platform/HostErrors.h"
-#include "platform/HostPrograms.h"
-#include "platform/ProgramKind.h"
+#include "platform/process/HostPrograms.h"
+#include "platform/process/ProgramKind.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/PosixShell.h"
+#include "platform/process/PosixShell.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/DosMachine.h"
+#include "platform/process/DosMachine.h"
 #include "platform/Errors.h"
 #include "platform/HostErrors.h"
-#include "platform/HostPrograms.h"
-#include "platform/ProgramKind.h"
-#include "platform/Spawn.h"
+#include "platform/process/HostPrograms.h"
+#include "platform/process/ProgramKind.h"
+#include "platform/process/Spawn.h"
 
 namespace platform {
 

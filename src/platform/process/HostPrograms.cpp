@@ -1,4 +1,4 @@
-#include "platform/HostPrograms.h"
+#include "platform/process/HostPrograms.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

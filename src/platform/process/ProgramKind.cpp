@@ -1,4 +1,4 @@
-#include "platform/ProgramKind.h"
+#include "platform/process/ProgramKind.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

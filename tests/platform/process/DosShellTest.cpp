@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "FileSystemFixture.h"
-#include "platform/PosixShell.h"
+#include "platform/process/PosixShell.h"
 #include "support/DosInstaller.h"
 
 using namespace platform;

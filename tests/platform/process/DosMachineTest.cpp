@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/DosMachine.h"
+#include "platform/process/DosMachine.h"
 
 using namespace platform;
 

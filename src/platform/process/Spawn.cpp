@@ -1,4 +1,4 @@
-#include "platform/Spawn.h"
+#include "platform/process/Spawn.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "FileSystemFixture.h"
-#include "platform/PosixShell.h"
+#include "platform/process/PosixShell.h"
 
 using namespace platform;
 
