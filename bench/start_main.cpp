@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Vomar-instalator"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("vomar-instalator"));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(config::kAppId));
   QApplication::setWindowIcon(window::AppIcon());
 
   const platform::DriveMap drives = platform::DriveMap::FromEnvironment();
