@@ -34,6 +34,19 @@ QString Setting(const char* name, const QString& value) {
                          : QStringLiteral("%1=%2").arg(QLatin1String(name), value);
 }
 
+// The line printed when no display opens, naming the settings that chose it (empty: not set).
+QString Explanation(const QString& platformArgument, const QString& qpaPlatform, const QString& display,
+                    const QString& waylandDisplay) {
+  QString settings = platformArgument.isEmpty() ? Setting("QT_QPA_PLATFORM", qpaPlatform)
+                                                : QStringLiteral("-platform %1").arg(platformArgument);
+  settings += QStringLiteral(", ") + Setting("DISPLAY", display) + QStringLiteral(", ") +
+              Setting("WAYLAND_DISPLAY", waylandDisplay);
+  return QStringLiteral(
+             "vomar-instalator: needs a graphical session and could not open one (%1); start it on a desktop, "
+             "or set QT_QPA_PLATFORM=offscreen to run without a display.\n")
+      .arg(settings);
+}
+
 }  // namespace
 
 DisplayGuard::DisplayGuard(const QString& platformArgument) {
@@ -55,16 +68,4 @@ DisplayGuard::~DisplayGuard() {
   }
   delete held;
   held = nullptr;
-}
-
-QString DisplayGuard::Explanation(const QString& platformArgument, const QString& qpaPlatform, const QString& display,
-                                  const QString& waylandDisplay) {
-  QString settings = platformArgument.isEmpty() ? Setting("QT_QPA_PLATFORM", qpaPlatform)
-                                                : QStringLiteral("-platform %1").arg(platformArgument);
-  settings += QStringLiteral(", ") + Setting("DISPLAY", display) + QStringLiteral(", ") +
-              Setting("WAYLAND_DISPLAY", waylandDisplay);
-  return QStringLiteral(
-             "vomar-instalator: needs a graphical session and could not open one (%1); start it on a desktop, "
-             "or set QT_QPA_PLATFORM=offscreen to run without a display.\n")
-      .arg(settings);
 }

@@ -12,8 +12,4 @@ class DisplayGuard {
   ~DisplayGuard();
   DisplayGuard(const DisplayGuard&) = delete;
   DisplayGuard& operator=(const DisplayGuard&) = delete;
-
-  // The line printed when no display opens, for the given settings (empty: not set).
-  static QString Explanation(const QString& platformArgument, const QString& qpaPlatform, const QString& display,
-                             const QString& waylandDisplay);
 };
