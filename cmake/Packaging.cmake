@@ -53,6 +53,12 @@ add_custom_target(package_docs ALL DEPENDS ${generated}/vomar-instalator.1.gz ${
 install(FILES ${generated}/vomar-instalator.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${generated}/changelog.gz ${VOMAR_PACKAGING_DIR}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Lintian's findings that the package knowingly keeps, each with its reason on the line above
+# (packaging/check-package holds it to that). There are none yet.
+if(EXISTS ${VOMAR_PACKAGING_DIR}/lintian-overrides)
+  install(FILES ${VOMAR_PACKAGING_DIR}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+          RENAME vomar-instalator)
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vomar-instalator)

@@ -1,7 +1,9 @@
 #include "main/CommandLine.h"
 
 #include <QCommandLineParser>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "main/Config.h"
 
@@ -15,23 +17,24 @@ struct EnvironmentVariable {
   const char* meaning;
 };
 
-// Every variable the program reads, for --help (the manual page says more of each).
+// Every variable the program reads, for --help (the manual page says more of each); each line
+// within 80 columns.
 constexpr EnvironmentVariable kEnvironment[] = {
-    {"VOMAR_DRIVES", "drive letters to host folders, such as C=/srv/dyskC;D=/media/dane"},
-    {"WINEPREFIX", "without VOMAR_DRIVES: the Wine prefix whose dosdevices map the drives (~/.wine)"},
-    {"XDG_DATA_HOME", "without either: the tool's own drive C lies under it (~/.local/share)"},
-    {"VOMAR_SITES", "the two host names of the maker's web site, separated by ;"},
-    {"VOMAR_DOSBOX", "the DOSBox program that runs DOS installers (dosbox)"},
+    {"VOMAR_DRIVES", "the drive map, such as C=/srv/dyskC;D=/media/dane"},
+    {"WINEPREFIX", "else the Wine prefix mapping the drives (~/.wine)"},
+    {"XDG_DATA_HOME", "else the tool's own drives lie under it"},
+    {"VOMAR_SITES", "the maker's two site host names, separated by ;"},
+    {"VOMAR_DOSBOX", "the DOSBox program for DOS installers (dosbox)"},
     {"XDG_STATE_HOME", "the daily log lies under it (~/.local/state)"},
-    {"HOME", "the base of the default folders above"},
+    {"HOME", "the base of the default folders"},
     {"PATH", "where wine and dosbox are looked for"},
-    {"TMPDIR", "where the settings of each DOSBox run are written (/tmp)"},
-    {"DISPLAY", "the X display; with WAYLAND_DISPLAY unset too, DOSBox runs without a window"},
-    {"WAYLAND_DISPLAY", "the Wayland display"},
-    {"SDL_VIDEODRIVER", "DOSBox's video driver; dummy when there is no display"},
-    {"SDL_AUDIODRIVER", "DOSBox's sound driver; dummy when there is no display"},
-    {"QT_QPA_PLATFORM", "the Qt platform; offscreen runs the window without a display"},
-    {"QTWEBENGINE_DISABLE_SANDBOX", "1 turns the browser engine's sandbox off (done by itself as root)"},
+    {"TMPDIR", "where each DOSBox run keeps its files (/tmp)"},
+    {"DISPLAY", "the X display, for DOSBox's window"},
+    {"WAYLAND_DISPLAY", "the Wayland display, for DOSBox's window"},
+    {"SDL_VIDEODRIVER", "DOSBox's video driver (no display: dummy)"},
+    {"SDL_AUDIODRIVER", "DOSBox's sound driver (no display: dummy)"},
+    {"QT_QPA_PLATFORM", "the Qt platform; offscreen needs no display"},
+    {"QTWEBENGINE_DISABLE_SANDBOX", "1: the browser runs unsandboxed (set as root)"},
 };
 
 // Qt's own options, which the application takes from the command line itself (a session manager
@@ -44,9 +47,10 @@ constexpr const char* kQtFlags[] = {"reverse", "nograb", "dograb", "sync"};
 // A parser holds its options by value and cannot be copied, so each use builds its own.
 void DefineOptions(QCommandLineParser& parser) {
   parser.setApplicationDescription(QStringLiteral(
-      "Installs and looks after the Vomar accounting programs: finds their installations, keeps a store\n"
-      "of installers, downloads the current installer from the maker's site, installs a program, opens\n"
-      "a new accounting year and tidies data folders, in one window."));
+      "Installs and looks after the Vomar accounting programs, in one window: finds\n"
+      "their installations, keeps a store of installers, downloads the current\n"
+      "installer from the maker's site, installs a program, opens a new accounting\n"
+      "year and tidies data folders."));
   // Qt's own options are written with one dash (-platform offscreen).
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help and exits.")});
@@ -101,8 +105,10 @@ QString HelpText() {
   DefineOptions(parser);
   QString text = parser.helpText();
   text += QStringLiteral("\nEnvironment:\n");
+  qsizetype width = 0;
+  for (const EnvironmentVariable& v : kEnvironment) width = std::max(width, qsizetype(std::strlen(v.name)));
   for (const EnvironmentVariable& v : kEnvironment)
-    text += QStringLiteral("  %1 %2\n").arg(QLatin1String(v.name), -28).arg(QLatin1String(v.meaning));
+    text += QStringLiteral("  %1 %2\n").arg(QLatin1String(v.name), -int(width)).arg(QLatin1String(v.meaning));
   text += QStringLiteral("\nSee vomar-instalator(1) for the files it writes and its exit statuses.\n");
   return text;
 }
