@@ -21,18 +21,13 @@ if(NOT newest MATCHES "^vomar-instalator \\(([^)]+)\\)" OR NOT CMAKE_MATCH_1 STR
 endif()
 list(FILTER changelog INCLUDE REGEX "^ -- .*  [A-Z][a-z][a-z], [0-9]+ [A-Z][a-z][a-z] [0-9]+ ")
 list(GET changelog 0 trailer)
-string(REGEX MATCH ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) " _ "${trailer}")
-set(year ${CMAKE_MATCH_3})
-set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-list(FIND months "${CMAKE_MATCH_2}" month)
-math(EXPR month "${month} + 1")
-math(EXPR day "${CMAKE_MATCH_1}")
-string(REGEX REPLACE "^([0-9])$" "0\\1" month ${month})
-string(REGEX REPLACE "^([0-9])$" "0\\1" day ${day})
-set(VOMAR_RELEASE_DATE ${year}-${month}-${day})
-# The manual page's date is the release's too, not the day of the build.
-execute_process(COMMAND date -u -d ${VOMAR_RELEASE_DATE} +%s OUTPUT_VARIABLE release_epoch
+string(REGEX REPLACE "^ -- .*  " "" released "${trailer}")
+# The day for the metadata; the time for the manual page's date, which is the release's too, not the
+# day of the build.
+execute_process(COMMAND date -u -d ${released} "+%F;%s" OUTPUT_VARIABLE released
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+list(GET released 0 VOMAR_RELEASE_DATE)
+list(GET released 1 release_epoch)
 configure_file(${VOMAR_PACKAGING_DIR}/${VOMAR_APP_ID}.metainfo.xml.in ${generated}/${VOMAR_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${generated}/${VOMAR_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
