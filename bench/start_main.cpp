@@ -2,10 +2,13 @@
 // has painted for the first time. Timed against minimal_window by bench/start.sh.
 
 #include <QApplication>
+#include <memory>
 
 #include "Headless.h"
 #include "QuitWhenShown.h"
+#include "main/CommandLine.h"
 #include "main/Config.h"
+#include "main/DisplayGuard.h"
 #include "main/Pictures.h"
 #include "main/TFin.h"
 #include "platform/Clock.h"
@@ -15,11 +18,15 @@
 #include "platform/process/PosixShell.h"
 
 int main(int argc, char** argv) {
+  const cli::Request request = cli::ParseCommandLine(cli::Arguments(argc, argv));
+  if (request.action != cli::Request::Action::kRun) return cli::Answer(request);
   bench::NoSandboxForRoot();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  auto displayGuard = std::make_unique<DisplayGuard>(request.platform);
   QApplication app(argc, argv);
+  displayGuard.reset();
   QApplication::setApplicationName(QStringLiteral("Vomar-instalator"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("vomar-instalator"));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(config::kAppId));
   QApplication::setWindowIcon(window::AppIcon());
 
   const platform::DriveMap drives = platform::DriveMap::FromEnvironment();

@@ -1,8 +1,11 @@
-// The program's entry: the application, the platform services and the one window.
+// The program's entry: the command line, the application, the platform services and the one window.
 #include <QApplication>
+#include <memory>
 #include <unistd.h>
 
+#include "main/CommandLine.h"
 #include "main/Config.h"
+#include "main/DisplayGuard.h"
 #include "main/Pictures.h"
 #include "main/TFin.h"
 #include "platform/Clock.h"
@@ -12,17 +15,28 @@
 #include "platform/process/PosixShell.h"
 
 int main(int argc, char** argv) {
+  const cli::Request request = cli::ParseCommandLine(cli::Arguments(argc, argv));
+  if (request.action != cli::Request::Action::kRun) {
+    // Names the program in the help's usage line; opens no display.
+    QCoreApplication noWindow(argc, argv);
+    return cli::Answer(request);
+  }
+  // Qt reads -platform NAME from the command line, but not -platform=NAME.
+  if (!request.platform.isEmpty()) qputenv("QT_QPA_PLATFORM", request.platform.toLocal8Bit());
+
   // The browser engine refuses to start as root unless its sandbox is off (also when the desktop
   // entry starts the program).
   if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   // The browser engine shares its OpenGL contexts with the widgets; this must precede the application.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  auto displayGuard = std::make_unique<DisplayGuard>(request.platform);
   QApplication app(argc, argv);
+  displayGuard.reset();
   // A name but no display name: the platform would append that to the caption on the title bar.
   QApplication::setApplicationName(QStringLiteral("Vomar-instalator"));
   // Ties the window to the desktop entry, for the task bar's icon and name (Wayland's app id).
-  QGuiApplication::setDesktopFileName(QStringLiteral("vomar-instalator"));
+  QGuiApplication::setDesktopFileName(QString::fromLatin1(config::kAppId));
   QApplication::setWindowIcon(window::AppIcon());
 
   const platform::DriveMap drives = platform::DriveMap::FromEnvironment();

@@ -1,0 +1,135 @@
+#include "main/CommandLine.h"
+
+#include <QCommandLineParser>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "main/Config.h"
+
+namespace cli {
+namespace {
+
+constexpr char kProgram[] = "vomar-instalator";
+
+struct EnvironmentVariable {
+  const char* name;
+  const char* meaning;
+};
+
+// Every variable the program reads, for --help (the manual page says more of each); each line
+// within 80 columns.
+constexpr EnvironmentVariable kEnvironment[] = {
+    {"VOMAR_DRIVES", "the drive map, such as C=/srv/dyskC;D=/media/dane"},
+    {"WINEPREFIX", "else the Wine prefix mapping the drives (~/.wine)"},
+    {"XDG_DATA_HOME", "else the tool's own drives lie under it"},
+    {"VOMAR_SITES", "the maker's two site host names, separated by ;"},
+    {"VOMAR_DOSBOX", "the DOSBox program for DOS installers (dosbox)"},
+    {"XDG_STATE_HOME", "the daily log lies under it (~/.local/state)"},
+    {"HOME", "the base of the default folders"},
+    {"PATH", "where wine and dosbox are looked for"},
+    {"TMPDIR", "where each DOSBox run keeps its files (/tmp)"},
+    {"DISPLAY", "the X display, for DOSBox's window"},
+    {"WAYLAND_DISPLAY", "the Wayland display, for DOSBox's window"},
+    {"SDL_VIDEODRIVER", "DOSBox's video driver (no display: dummy)"},
+    {"SDL_AUDIODRIVER", "DOSBox's sound driver (no display: dummy)"},
+    {"QT_QPA_PLATFORM", "the Qt platform; offscreen needs no display"},
+    {"QTWEBENGINE_DISABLE_SANDBOX", "1: the browser runs unsandboxed (set as root)"},
+};
+
+// Qt's own options, which the application takes from the command line itself (a session manager
+// restarts a program with -session, for one); accepted and left to it, but not listed in the help.
+constexpr const char* kQtOptionsWithValue[] = {"style", "stylesheet", "session", "display", "qwindowgeometry",
+                                               "qwindowtitle", "qwindowicon", "platformtheme", "platformpluginpath",
+                                               "plugin"};
+constexpr const char* kQtFlags[] = {"reverse", "nograb", "dograb", "sync"};
+
+// A parser holds its options by value and cannot be copied, so each use builds its own.
+void DefineOptions(QCommandLineParser& parser) {
+  parser.setApplicationDescription(QStringLiteral(
+      "Installs and looks after the Vomar accounting programs, in one window: finds\n"
+      "their installations, keeps a store of installers, downloads the current\n"
+      "installer from the maker's site, installs a program, opens a new accounting\n"
+      "year and tidies data folders."));
+  // Qt's own options are written with one dash (-platform offscreen).
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help and exits.")});
+  parser.addOption({{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Shows the version and exits.")});
+  parser.addOption({QStringLiteral("platform"),
+                    QStringLiteral("The Qt platform, as QT_QPA_PLATFORM (offscreen: no display needed)."),
+                    QStringLiteral("name")});
+  for (const char* name : kQtOptionsWithValue) {
+    QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(option);
+  }
+  for (const char* name : kQtFlags) {
+    QCommandLineOption option(QString::fromLatin1(name));
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(option);
+  }
+}
+
+}  // namespace
+
+QStringList Arguments(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
+Request ParseCommandLine(const QStringList& arguments) {
+  QCommandLineParser parser;
+  DefineOptions(parser);
+  Request request;
+  if (!parser.parse(arguments)) {
+    request.action = Request::Action::kUsageError;
+    request.error = parser.errorText();
+    return request;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    request.action = Request::Action::kUsageError;
+    request.error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+    return request;
+  }
+  if (parser.isSet(QStringLiteral("help")))
+    request.action = Request::Action::kHelp;
+  else if (parser.isSet(QStringLiteral("version")))
+    request.action = Request::Action::kVersion;
+  request.platform = parser.value(QStringLiteral("platform"));
+  return request;
+}
+
+QString HelpText() {
+  QCommandLineParser parser;
+  DefineOptions(parser);
+  QString text = parser.helpText();
+  text += QStringLiteral("\nEnvironment:\n");
+  qsizetype width = 0;
+  for (const EnvironmentVariable& v : kEnvironment) width = std::max(width, qsizetype(std::strlen(v.name)));
+  for (const EnvironmentVariable& v : kEnvironment)
+    text += QStringLiteral("  %1 %2\n").arg(QLatin1String(v.name), -int(width)).arg(QLatin1String(v.meaning));
+  text += QStringLiteral("\nSee vomar-instalator(1) for the files it writes and its exit statuses.\n");
+  return text;
+}
+
+QString VersionText() { return QStringLiteral("Vomar-instalator %1\n").arg(QLatin1String(config::kVersion)); }
+
+int Answer(const Request& request) {
+  switch (request.action) {
+    case Request::Action::kHelp:
+      std::fputs(HelpText().toLocal8Bit().constData(), stdout);
+      return 0;
+    case Request::Action::kVersion:
+      std::fputs(VersionText().toLocal8Bit().constData(), stdout);
+      return 0;
+    case Request::Action::kUsageError:
+      std::fprintf(stderr, "%s: %s Try '%s --help'.\n", kProgram, request.error.toLocal8Bit().constData(), kProgram);
+      return kExitUsage;
+    case Request::Action::kRun:
+      break;
+  }
+  return 0;
+}
+
+}  // namespace cli

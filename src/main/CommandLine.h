@@ -1,0 +1,35 @@
+#pragma once
+// The program's command line. It is read before the application opens its display, so that --help
+// and --version answer on a terminal or a server without one.
+#include <QString>
+#include <QStringList>
+
+namespace cli {
+
+// Exit statuses besides 0 (the window was closed, or an answer was printed).
+inline constexpr int kExitNoDisplay = 1;
+inline constexpr int kExitUsage = 2;
+
+struct Request {
+  enum class Action { kRun, kHelp, kVersion, kUsageError };
+  Action action = Action::kRun;
+  // -platform NAME: Qt's own option. The application takes only the form with a space from the
+  // command line, so the value is also handed to it through QT_QPA_PLATFORM (see main.cpp).
+  QString platform;
+  // kUsageError: what is wrong, in one line.
+  QString error;
+};
+
+// The arguments as the program got them, the program's name first.
+QStringList Arguments(int argc, char** argv);
+Request ParseCommandLine(const QStringList& arguments);
+
+// What --help prints: the purpose, the options, and one line for each environment variable read.
+QString HelpText();
+// What --version prints, one line.
+QString VersionText();
+// Prints the answer to a request that needs no window (help, version, usage error) and returns the
+// program's exit status.
+int Answer(const Request& request);
+
+}  // namespace cli
