@@ -414,7 +414,7 @@ TEST_F(DownloadTest, LocalNameWithAPathIsRefused) {
   ChooseProgram("VGL");
   server.ServeBody("/vgl.exe", kInstaller);
   const int from = LogCount();
-  EXPECT_FALSE(web::Fetch(x(), Base(), "vgl.exe", "..\\VGL.exe", "note", web::FetchKind::kInstaller));
+  EXPECT_EQ(web::Fetch(x(), Base(), "vgl.exe", "..\\VGL.exe", "note", web::FetchKind::kInstaller), web::Fetched::kFailed);
   EXPECT_EQ(LogFrom(from), (std::vector<std::string>{L("pobieram   vgl.exe   ( note )"),
                                                      L("niedozwolona nazwa pliku   ..\\VGL.exe")}));
   EXPECT_TRUE(server.Requests().isEmpty());
