@@ -49,7 +49,8 @@ Reached SecureFirst(const QUrl& address, const AttemptFn& attempt) {
   r.got = attempt(secure);
   if (r.got.answered) {
     r.route = Route::kSecure;
-    if (!platform::NameListHas(file, key)) r.rememberError = file.empty() ? int(platform::kPathNotFound) : platform::NameListAdd(file, key);
+    if (file.empty()) r.rememberError = platform::kPathNotFound;
+    else if (!platform::NameListHas(file, key)) r.rememberError = platform::NameListAdd(file, key);
     return r;
   }
   r.httpsReason = r.got.reason;

@@ -110,6 +110,8 @@ TEST_P(InstallRecordTest, ChangedInstallerIsRefusedBeforeAnythingRuns) {
     EXPECT_NE(std::find(log.begin(), log.end(),
                         "  >>> instalator   "_w + path + "   zmienił się od pobrania - nie instaluję <<<"_w),
               log.end());
+  // The store's clean-up after an install leaves the record beside its installer.
+  if (p.record == Record::kMatching) EXPECT_TRUE(drives.PathExists(path + ".sha256"));
   EXPECT_TRUE(errorReports.empty());
 }
 

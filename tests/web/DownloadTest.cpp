@@ -41,7 +41,7 @@ class DownloadTest : public webtest::WebWindowTest {
   std::vector<std::string> Download() {
     const int from = LogCount();
     fin->DownClick();
-    return LogFrom(from);
+    return WithoutRouteLines(LogFrom(from));
   }
   // The same with a short wait for data.
   std::vector<std::string> DownloadWaiting(std::chrono::milliseconds idle) {
@@ -49,7 +49,23 @@ class DownloadTest : public webtest::WebWindowTest {
     web::FetchOptions options;
     options.idleTimeout = idle;
     web::DownClick(x(), options);
-    return LogFrom(from);
+    return WithoutRouteLines(LogFrom(from));
+  }
+
+  // This site speaks plain http only, so each file is fetched over http after the https attempt
+  // found no https; the line that says so (its reason is the network stack's text) is
+  // SecureDownloadTest's matter and is left out here, once checked to be there.
+  static std::vector<std::string> WithoutRouteLines(const std::vector<std::string>& lines) {
+    const std::string route = L("połączenie nieszyfrowane   http   (przez https: "_w);
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].rfind(route, 0) == 0) {
+        EXPECT_TRUE(i > 0 && lines[i - 1].rfind(L("pobieram   "_w), 0) == 0) << "a route line follows its download";
+        continue;
+      }
+      kept.push_back(lines[i]);
+    }
+    return kept;
   }
 
   std::vector<std::string> Head(const std::vector<std::string>& lines, std::size_t n) {
