@@ -35,7 +35,7 @@ bool StillAsDownloaded(selection::Context& x, const std::string& installerPath) 
     case selection::RecordCheck::kMatches:
       return true;
     case selection::RecordCheck::kDiffers:
-      x.log.LogAlert("instalator   "_w + installerPath + "   zmienił się od pobrania - nie instaluję");
+      x.log.LogAlert("instalator   "_w + installerPath + "   zmienił się od pobrania - nie instaluję"_w);
       x.log.Log("pobrany   "_w + v.recorded.time + "   z   " + v.recorded.source);
       x.log.Log("zapisano:   "_w + platform::FmtThousands(v.recorded.size) + " B   SHA-256:   " + v.recorded.sha256);
       x.log.Log("jest:   "_w + platform::FmtThousands(v.foundSize) + " B   SHA-256:   " + v.foundSha256);
@@ -45,7 +45,7 @@ bool StillAsDownloaded(selection::Context& x, const std::string& installerPath) 
   }
   std::string why = v.err != 0 ? "   (" + platform::ErrorText(v.err) + ")" : std::string();
   x.log.LogAlert("nie mogę sprawdzić instalatora   "_w + installerPath + "   z zapisem pobrania   " +
-                 selection::RecordPath(installerPath) + why + " - nie instaluję");
+                 selection::RecordPath(installerPath) + why + " - nie instaluję"_w);
   return false;
 }
 

@@ -30,7 +30,7 @@ void LogRoute(selection::Context& x, const Reached& reached, const std::string& 
       x.log.Log("połączenie nieszyfrowane   http   (przez https: "_w + reached.httpsReason + ")");
       break;
     case Route::kRefused:
-      x.log.LogAlert("strona   "_w + site + "   odpowiadała wcześniej bezpiecznie (https) - odmawiam " + refusal +
+      x.log.LogAlert("strona   "_w + site + "   odpowiadała wcześniej bezpiecznie (https) - odmawiam "_w + refusal +
                      " bez szyfrowania");
       break;
   }

@@ -88,7 +88,7 @@ TEST_F(InstallerRecordTest, AFailedWriteLeavesNoPartAndAnInstallerGoneIsNoMatch)
 TEST_F(InstallerRecordTest, RecordsThatSayNothingUsableAreUnreadable) {
   Put("MZ first");
   const std::string sha = std::string(64, 'a');
-  for (const std::string& text : {std::string(""), "size 8\r\n", "sha256 " + sha + "\r\n",
+  for (const std::string& text : std::vector<std::string>{"", "size 8\r\n", "sha256 " + sha + "\r\n",
                                   "sha256 " + std::string(64, 'A') + "\r\nsize 8\r\n",
                                   "sha256 " + sha + "\r\nsize -8\r\n", "sha256 " + sha.substr(1) + "\r\nsize 8\r\n"}) {
     drives.WriteFile(kInstaller + ".sha256", text);
