@@ -92,7 +92,7 @@ TEST_F(DownloadTest, VersionOnTheLastLineNamesTheInstaller) {
                           }));
   EXPECT_EQ(server.Requests(), QStringList({"/vxx.htm", "/vgl.exe"}));
   EXPECT_EQ(drives.ReadFile("C:\\Veks\\VGL-5-10.exe"), kInstaller.toStdString());
-  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL-5-10.exe", "vxx.htm"}));
+  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL-5-10.exe", "VGL-5-10.exe.sha256", "vxx.htm"}));
   EXPECT_EQ(fin->IE->url(), PageUrl());
   // The refreshed list holds the new installer alone, so it is chosen at once.
   ASSERT_EQ(fin->Prx->count(), 1);
@@ -108,7 +108,8 @@ TEST_F(DownloadTest, OnlyTheFirstLineWithTheCodeCounts) {
   server.ServeBody("/vxx.htm", PageOf({"VGQ</a> 9.99", "VGL</a> 5.12", "VGL</a> 6.00"}));
   server.ServeBody("/vgl.exe", kInstaller);
   Download();
-  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL-4-00.exe", "VGL-5-12.exe", "vxx.htm"}));
+  EXPECT_EQ(StoreFiles(),
+            (std::vector<std::string>{"VGL-4-00.exe", "VGL-5-12.exe", "VGL-5-12.exe.sha256", "vxx.htm"}));
   // Two installers now: none is chosen.
   EXPECT_EQ(fin->Prx->count(), 2);
   EXPECT_EQ(c().Installer, "-");
@@ -119,7 +120,7 @@ TEST_F(DownloadTest, VersionLineLongerThan65535Characters) {
   server.ServeBody("/vxx.htm", PageOf({"<html>", std::string(100'000, ' ') + "<a href=vgl.exe>VGL</a> 5.12"}));
   server.ServeBody("/vgl.exe", kInstaller);
   Download();
-  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL-5-12.exe", "vxx.htm"}));
+  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL-5-12.exe", "VGL-5-12.exe.sha256", "vxx.htm"}));
 }
 
 TEST_F(DownloadTest, MatchIsCaseSensitive) {
@@ -136,7 +137,7 @@ TEST_F(DownloadTest, MatchIsCaseSensitive) {
                               L("pobieram   vgi.exe   ( VGi   finansowo-okienkowy )"),
                               L("i zapisuję jako   C:\\Veks\\VGi.exe"_w),
                           }));
-  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGi.exe", "vxx.htm"}));
+  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGi.exe", "VGi.exe.sha256", "vxx.htm"}));
 }
 
 struct NameCase {
@@ -230,7 +231,7 @@ TEST_F(DownloadTest, ArrivedPageThatCannotReplaceAReadOnlyOneIsNotRead) {
                               L("pobieram   vgl.exe   ( VGL   stara GL do 2oo8 r. )"),
                               L("i zapisuję jako   C:\\Veks\\VGL.exe"_w),
                           }));
-  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL.exe", "vxx.htm"}));
+  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL.exe", "VGL.exe.sha256", "vxx.htm"}));
   EXPECT_EQ(drives.ReadFile("C:\\Veks\\vxx.htm"), "VGL</a> 4.00\r\n");
 }
 
@@ -318,7 +319,7 @@ TEST_F(DownloadTest, NewInstallerReplacesTheOldOneOfTheSameName) {
   server.ServeBody("/vgl.exe", kInstaller);
   Download();
   EXPECT_EQ(drives.ReadFile("C:\\Veks\\VGL-5-12.exe"), kInstaller.toStdString());
-  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL-5-12.exe", "vxx.htm"}));
+  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL-5-12.exe", "VGL-5-12.exe.sha256", "vxx.htm"}));
 }
 
 TEST_F(DownloadTest, SilentSiteFailsAfterTheWaitForData) {
@@ -423,7 +424,7 @@ TEST_F(DownloadTest, DownButtonRunsTheDownload) {
   server.ServeBody("/vdy.exe", kInstaller);
   ASSERT_TRUE(fin->Down->isEnabled());
   QTest::mouseClick(fin->Down, Qt::LeftButton);
-  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VDY-3-04.exe", "vxx.htm"}));
+  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VDY-3-04.exe", "VDY-3-04.exe.sha256", "vxx.htm"}));
 }
 
 TEST_F(DownloadTest, LocalNameWithAPathIsRefused) {
