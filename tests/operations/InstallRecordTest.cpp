@@ -106,12 +106,15 @@ TEST_P(InstallRecordTest, ChangedInstallerIsRefusedBeforeAnythingRuns) {
     EXPECT_FALSE(drives.PathExists(p.folder));
     EXPECT_FALSE(fin->choices().Busy);
   }
-  if (p.record == Record::kSameSizeOtherBytes)
+  if (p.record == Record::kSameSizeOtherBytes) {
     EXPECT_NE(std::find(log.begin(), log.end(),
                         "  >>> instalator   "_w + path + "   zmienił się od pobrania - nie instaluję <<<"_w),
               log.end());
+  }
   // The store's clean-up after an install leaves the record beside its installer.
-  if (p.record == Record::kMatching) EXPECT_TRUE(drives.PathExists(path + ".sha256"));
+  if (p.record == Record::kMatching) {
+    EXPECT_TRUE(drives.PathExists(path + ".sha256"));
+  }
   EXPECT_TRUE(errorReports.empty());
 }
 
