@@ -50,7 +50,7 @@ int WindowFetch(const char* base, const char* remote, const char* local, web::Fe
     std::fprintf(stderr, "no installer store on the drives of VOMAR_DRIVES\n");
     return 1;
   }
-  if (!web::Fetch(fin.ctx(), base, remote, local, "bench", kind)) {
+  if (web::Fetch(fin.ctx(), base, remote, local, "bench", kind) != web::Fetched::kInPlace) {
     std::fprintf(stderr, "failed:%s\n", selection::FromQ(fin.Status->text()).c_str());
     return 1;
   }

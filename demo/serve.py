@@ -21,6 +21,16 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         ".exe": "application/octet-stream",
     }
 
+    def handle(self):
+        # The site speaks plain HTTP only: the tool's https attempt (a TLS handshake) is turned
+        # away at once, as a host whose https port is closed does.
+        try:
+            if self.connection.recv(1, socket.MSG_PEEK) == b"\x16":
+                return
+        except OSError:
+            return
+        super().handle()
+
     def log_message(self, format, *args):  # noqa: A002 - the base class's name
         sys.stderr.write("%s\n" % (format % args))
 

@@ -6,7 +6,9 @@
 #include "operations/Pif.h"
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
+#include "platform/Format.h"
 #include "selection/Checks.h"
+#include "selection/InstallerRecord.h"
 
 using namespace platform::literals;
 
@@ -22,6 +24,29 @@ bool NamesAStoreFile(const std::string& installer) {
   for (const char* part : {"\\", "/", "..", ":"})
     if (installer.find(part) != std::string::npos) return false;
   return true;
+}
+
+// An installer the tool downloaded is installed only as it arrived: its record beside it says
+// what that was. One put into the store by hand has no record and is taken as it is.
+bool StillAsDownloaded(selection::Context& x, const std::string& installerPath) {
+  const selection::RecordVerdict v = selection::CheckInstallerRecord(x.fs, installerPath);
+  switch (v.check) {
+    case selection::RecordCheck::kNoRecord:
+    case selection::RecordCheck::kMatches:
+      return true;
+    case selection::RecordCheck::kDiffers:
+      x.log.LogAlert("instalator   "_w + installerPath + "   zmienił się od pobrania - nie instaluję"_w);
+      x.log.Log("pobrany   "_w + v.recorded.time + "   z   " + v.recorded.source);
+      x.log.Log("zapisano:   "_w + platform::FmtThousands(v.recorded.size) + " B   SHA-256:   " + v.recorded.sha256);
+      x.log.Log("jest:   "_w + platform::FmtThousands(v.foundSize) + " B   SHA-256:   " + v.foundSha256);
+      return false;
+    case selection::RecordCheck::kUnreadable:
+      break;
+  }
+  std::string why = v.err != 0 ? "   (" + platform::ErrorText(v.err) + ")" : std::string();
+  x.log.LogAlert("nie mogę sprawdzić instalatora   "_w + installerPath + "   z zapisem pobrania   " +
+                 selection::RecordPath(installerPath) + why + " - nie instaluję"_w);
+  return false;
 }
 
 bool IsWindowsProgram(const std::string& prog) { return prog.size() >= 3 && prog[2] >= 'a' && prog[2] <= 'z'; }
@@ -145,6 +170,7 @@ void InstallProgram(selection::Context& x) {
     return;
   }
   const std::string installerPath = x.c.StoreDir + "\\" + x.c.Installer;
+  if (!StillAsDownloaded(x, installerPath)) return;
   if (IsWindowsProgram(x.c.Prog))
     InstallWindowsProgram(x, installerPath);
   else

@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
 #include "platform/HostErrors.h"
+#include "platform/state/StateFolder.h"
 
 namespace platform {
 
@@ -95,17 +95,8 @@ LogFile::~LogFile() {
 }
 
 std::string LogFile::DefaultFolder() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  std::string base;
-  // Relative paths are invalid there and ignored, as the base directory rules say.
-  if (state && state[0] == '/') {
-    base = state;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) return {};
-    base = std::string(home) + "/.local/state";
-  }
-  return base + "/vomar-instalator/log";
+  const std::string state = StateFolder();
+  return state.empty() ? state : state + "/log";
 }
 
 int LogFile::OpenFor(const LocalTime& day) {

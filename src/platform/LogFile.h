@@ -31,8 +31,7 @@ class LogFile {
 
   const std::string& Folder() const { return folder_; }
 
-  // $XDG_STATE_HOME/vomar-instalator/log, with ~/.local/state when XDG_STATE_HOME is unset or not
-  // absolute; empty when there is no home either.
+  // StateFolder()/log; empty when there is no state folder.
   static std::string DefaultFolder();
 
  private:

@@ -66,13 +66,16 @@ void DownClick(selection::Context& x, const FetchOptions& options) {
   const std::string page = x.c.StoreDir + "\\" + kPage;
 
   // A page that did not take its place may be an old one left behind: its version is not read.
-  const bool pageInPlace =
+  const Fetched pageFetched =
       Fetch(x, base, kPage, kPage, "w celu sprawdzenia numeru wersji"_w, FetchKind::kPage, options);
-  const std::string version = pageInPlace ? PageVersion(x.fs, page, x.c.Prog) : std::string();
-  if (version.empty()) x.log.Log(x.c.Prog + "   nie ma opisu wersji"_w);
-
-  Fetch(x, base, LowerAZ(x.c.Prog) + ".exe", x.c.Prog + version + ".exe", ChosenItem(x), FetchKind::kInstaller,
-        options);
+  // A site that refused to be reached securely would refuse the installer the same way.
+  if (pageFetched != Fetched::kRefused) {
+    const std::string version =
+        pageFetched == Fetched::kInPlace ? PageVersion(x.fs, page, x.c.Prog) : std::string();
+    if (version.empty()) x.log.Log(x.c.Prog + "   nie ma opisu wersji"_w);
+    Fetch(x, base, LowerAZ(x.c.Prog) + ".exe", x.c.Prog + version + ".exe", ChosenItem(x), FetchKind::kInstaller,
+          options);
+  }
   Navigate(x, page);
   selection::RefreshList(x, 0);
   x.log.SetControlsEnabled(true);

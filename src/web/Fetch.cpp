@@ -1,14 +1,17 @@
 #include "web/Fetch.h"
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
 #include "platform/Format.h"
+#include "selection/InstallerRecord.h"
 #include "selection/QtText.h"
 #include "web/FileName.h"
-#include "web/Sha256.h"
+#include "web/SecureFirst.h"
+#include "selection/Sha256.h"
 
 using namespace platform::literals;
 
@@ -52,6 +55,7 @@ struct Outcome {
   bool arrived = false;         // the whole resource reached the temporary file
   bool erasedEarlier = false;   // an earlier file of the local name was replaced or is gone
   std::string reason;    // empty when the file is in place
+  Reached reached;       // over which scheme, and why not over https
 };
 
 // Streams base + remote into the temporary file and gives it the local name. The temporary file
@@ -67,11 +71,14 @@ Outcome Download(selection::Context& x, const std::string& url, const std::strin
   }
 
   ProgressLine progress(x.log);
-  const TransferResult got = Transfer(
-      QUrl(selection::ToQ(url)), *file, options,
-      [&progress](int64_t bytes, int64_t total) { progress.Update(bytes, total); }, written);
+  out.reached = SecureFirst(QUrl(selection::ToQ(url)), [&](const QUrl& address) {
+    return Transfer(
+        address, *file, options, [&progress](int64_t bytes, int64_t total) { progress.Update(bytes, total); },
+        written);
+  });
   progress.Show();
-  out.reason = got.reason;
+  const TransferResult& got = out.reached.got;
+  out.reason = out.reached.route == Route::kRefused ? "https: "_w + out.reached.httpsReason : got.reason;
   err = file->Close();
   file.reset();
   if (out.reason.empty() && err != 0) out.reason = "błąd zapisu:   "_w + platform::ErrorText(err);
@@ -107,36 +114,54 @@ bool Present(platform::FileSystem& fs, const std::string& path) {
   return fs.GetAttributes(path, attr) == 0;
 }
 
+std::string Stamp(const platform::LocalTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  return text;
+}
+
 }  // namespace
 
 std::string PartName(const std::string& local) { return "~" + local + ".part"; }
 
-bool Fetch(selection::Context& x, const std::string& base, const std::string& remote, const std::string& local,
-           const std::string& note, FetchKind kind, const FetchOptions& options) {
+Fetched Fetch(selection::Context& x, const std::string& base, const std::string& remote, const std::string& local,
+              const std::string& note, FetchKind kind, const FetchOptions& options) {
   x.log.Log("pobieram   "_w + remote + "   ( " + note + " )");
   // The local name comes from the site's page in part: it must name a file in the store, no more.
   if (!IsPlainFileName(local)) {
     x.log.Log("niedozwolona nazwa pliku   "_w + local);
-    return false;
+    return Fetched::kFailed;
   }
 
   const std::string& store = x.c.StoreDir;
   const std::string target = store + "\\" + local;
   // An installer is hashed as its bytes reach the file rather than read again afterwards. A thread
   // of its own for the hash measured no faster: with a local server both cores are busy anyway.
-  std::unique_ptr<Sha256> hash;
+  std::unique_ptr<selection::Sha256> hash;
   WrittenFn written;
   if (kind == FetchKind::kInstaller) {
-    hash = std::make_unique<Sha256>();
+    hash = std::make_unique<selection::Sha256>();
     written = [&hash](const QByteArray& piece) { hash->Add(piece.constData(), piece.size()); };
   }
   const Outcome got = Download(x, base + remote, target, store + "\\" + PartName(local),
                                store + "\\" + AsideName(local), options, written);
+  LogRoute(x, got.reached, "pobrania"_w);
   const std::string& reason = got.reason;
   if (reason.empty()) {
     x.log.Log("i zapisuję jako   "_w + target);
-    if (hash) x.log.Log("SHA-256:   " + hash->HexDigest());
-    return true;
+    if (!hash) return Fetched::kInPlace;
+    selection::InstallerRecord record;
+    record.sha256 = hash->HexDigest();
+    record.size = got.reached.got.bytes;
+    record.source = selection::FromQ(got.reached.address.toString());
+    record.time = Stamp(x.clock.Now());
+    x.log.Log("SHA-256:   " + record.sha256);
+    // Without its record the installer would later be taken for one put in by hand: told, as the
+    // office then has no check of it.
+    if (const int err = selection::WriteInstallerRecord(x.fs, target, record); err != 0)
+      x.log.Log("nie mogę zapisać   "_w + selection::RecordPath(target) + "   (" + platform::ErrorText(err) + ")");
+    return Fetched::kInPlace;
   }
 
   x.log.Status(" nie pobrano   "_w + remote + "   (" + reason + ")");
@@ -151,7 +176,7 @@ bool Fetch(selection::Context& x, const std::string& base, const std::string& re
   else
     word = Present(x.fs, target) ? "zostawiono poprzedni"_w : "nie było"_w;
   x.log.Log("w folderze   "_w + store + "   " + word + "   " + local);
-  return false;
+  return got.reached.route == Route::kRefused ? Fetched::kRefused : Fetched::kFailed;
 }
 
 }  // namespace web

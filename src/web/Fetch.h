@@ -17,8 +17,16 @@ enum class FetchKind {
 
 using FetchOptions = TransferOptions;
 
-// Downloads base + remote into StoreDir\local. True when the file arrived whole and is in place.
-bool Fetch(selection::Context& x, const std::string& base, const std::string& remote, const std::string& local,
+enum class Fetched {
+  kInPlace,  // arrived whole and took the local name
+  kFailed,
+  kRefused,  // https failed for a site that answered over it before; http was not tried
+};
+
+// Downloads base + remote into StoreDir\local, over https where the site answers over it (see
+// SecureFirst); base is the http address, as the log names the site. Beside an installer that
+// arrived goes its record (selection::InstallerRecord).
+Fetched Fetch(selection::Context& x, const std::string& base, const std::string& remote, const std::string& local,
            const std::string& note, FetchKind kind, const FetchOptions& options = {});
 
 // The temporary name under which local is downloaded: no list mask of the store picks it up.

@@ -8,6 +8,7 @@
 #include "platform/Cp1250.h"
 #include "selection/QtText.h"
 #include "selection/RadioGroup.h"
+#include "web/SecureFirst.h"
 
 using namespace platform::literals;
 
@@ -20,6 +21,20 @@ bool IsWindowsPath(const std::string& address) {
   return address.size() >= 3 && std::isalpha(static_cast<unsigned char>(address[0])) && address[1] == ':' &&
          address[2] == '\\';
 }
+
+// Takes the probe's page and keeps nothing of it.
+class DiscardFile : public platform::File {
+ public:
+  int Read(char*, std::size_t, std::size_t& got) override {
+    got = 0;
+    return 0;
+  }
+  int Write(const char*, std::size_t size, std::size_t& written) override {
+    written = size;
+    return 0;
+  }
+  int Close() override { return 0; }
+};
 
 }  // namespace
 
@@ -48,8 +63,20 @@ void wwwClick(selection::Context& x) {
   x.log.LogHeading("łączę się ze stroną   "_w + x.c.Site, 1);
   x.log.Log("pokażę w okienku po lewej   www."_w + x.c.Site + "/kon.htm");
   x.log.Log("proszę pozwolić programowi   Vek   na dostęp do internetu"_w);
+  NavigateSecureFirst(x, "www." + x.c.Site + "/kon.htm");
+}
+
+void NavigateSecureFirst(selection::Context& x, const std::string& address, const TransferOptions& options) {
+  // The page itself is the browser's to load; over https it is asked for once here, to learn
+  // whether the site answers securely. Over http there is nothing to learn.
+  DiscardFile sink;
+  const Reached reached = SecureFirst(QUrl(selection::ToQ("http://" + address)), [&](const QUrl& url) {
+    return url.scheme() == "https" ? Transfer(url, sink, options, {}) : TransferResult{};
+  });
+  LogRoute(x, reached, "połączenia"_w);
   x.log.SetControlsEnabled(true);
-  Navigate(x, "www." + x.c.Site + "/kon.htm");
+  if (reached.route != Route::kRefused)
+    Navigate(x, (reached.route == Route::kSecure ? "https://" : "http://") + address);
 }
 
 void Navigate(selection::Context& x, const std::string& address) {

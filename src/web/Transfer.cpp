@@ -52,6 +52,13 @@ class Exchange {
     // Data waits in the reply only until the next readyRead, so memory stays flat for any size.
     reply_->setReadBufferSize(4 * kChunk);
 
+    connect_.setSingleShot(true);
+    connect_.setInterval(options.connectTimeout);
+    // The request has gone out once a connection stands, after its handshake for https.
+    for (auto signal : {&QNetworkReply::requestSent, &QNetworkReply::encrypted, &QNetworkReply::metaDataChanged})
+      QObject::connect(reply_.get(), signal, &loop_, [this] { connect_.stop(); });
+    QObject::connect(&connect_, &QTimer::timeout, &loop_,
+                     [this, options] { Fail("brak połączenia przez "_w + Seconds(options.connectTimeout)); });
     idle_.setSingleShot(true);
     idle_.setTimerType(Qt::PreciseTimer);
     idle_.setInterval(options.idleTimeout);
@@ -68,10 +75,13 @@ class Exchange {
   // Runs until the answer has ended; the operator's input waits meanwhile.
   void Run() {
     if (!reply_->isFinished()) {
+      connect_.start();
       idle_.start();
       loop_.exec(QEventLoop::ExcludeUserInputEvents);
     }
+    connect_.stop();
     idle_.stop();
+    if (StatusOf(*reply_) != 0) result_.answered = true;
     Drain();
   }
 
@@ -115,6 +125,7 @@ class Exchange {
   TransferResult& result_;
   std::unique_ptr<QNetworkReply> reply_;
   QEventLoop loop_;
+  QTimer connect_;
   QTimer idle_;
 };
 

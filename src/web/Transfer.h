@@ -16,6 +16,12 @@
 namespace web {
 
 struct TransferOptions {
+  // The download fails when no connection (and, for https, no secure one) stands after this long.
+  // A host that drops the packets of a port it does not serve would otherwise hold the window for
+  // the system's two minutes of retries, and a site without https is asked over https first. Five
+  // seconds are over ten round trips of a slow satellite link, enough for a lookup, a connect and a
+  // TLS handshake anywhere.
+  std::chrono::milliseconds connectTimeout{5'000};
   // The download fails when no data has arrived for this long.
   std::chrono::milliseconds idleTimeout{60'000};
   // Redirects followed before the download counts as failed (a redirect loop ends here).
@@ -25,6 +31,7 @@ struct TransferOptions {
 struct TransferResult {
   bool ok = false;      // status 200 and the whole resource, as long as Content-Length said
   int64_t bytes = 0;    // written to the file
+  bool answered = false;  // a server answered with an HTTP status (over a trusted connection for https)
   std::string reason;   // why it failed, for the operator (Windows-1250); empty on success
 };
 

@@ -28,7 +28,7 @@ class HostilePage : public webtest::WebWindowTest {
     return LogFrom(from);
   }
   void ExpectTheInstallerAs(const std::string& name) {
-    EXPECT_EQ(StoreFiles(), (std::vector<std::string>{name, "vxx.htm"}));
+    EXPECT_EQ(StoreFiles(), (std::vector<std::string>{name, name + ".sha256", "vxx.htm"}));
     EXPECT_EQ(drives.ReadFile("C:\\Veks\\" + name), kInstaller.toStdString());
     EXPECT_TRUE(caught.texts.empty());
     EXPECT_FALSE(c().Busy);

@@ -41,7 +41,7 @@ class DownloadTest : public webtest::WebWindowTest {
   std::vector<std::string> Download() {
     const int from = LogCount();
     fin->DownClick();
-    return LogFrom(from);
+    return WithoutRouteLines(LogFrom(from));
   }
   // The same with a short wait for data.
   std::vector<std::string> DownloadWaiting(std::chrono::milliseconds idle) {
@@ -49,7 +49,23 @@ class DownloadTest : public webtest::WebWindowTest {
     web::FetchOptions options;
     options.idleTimeout = idle;
     web::DownClick(x(), options);
-    return LogFrom(from);
+    return WithoutRouteLines(LogFrom(from));
+  }
+
+  // This site speaks plain http only, so each file is fetched over http after the https attempt
+  // found no https; the line that says so (its reason is the network stack's text) is
+  // SecureDownloadTest's matter and is left out here, once checked to be there.
+  static std::vector<std::string> WithoutRouteLines(const std::vector<std::string>& lines) {
+    const std::string route = L("połączenie nieszyfrowane   http   (przez https: "_w);
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].rfind(route, 0) == 0) {
+        EXPECT_TRUE(i > 0 && lines[i - 1].rfind(L("pobieram   "_w), 0) == 0) << "a route line follows its download";
+        continue;
+      }
+      kept.push_back(lines[i]);
+    }
+    return kept;
   }
 
   std::vector<std::string> Head(const std::vector<std::string>& lines, std::size_t n) {
@@ -76,7 +92,7 @@ TEST_F(DownloadTest, VersionOnTheLastLineNamesTheInstaller) {
                           }));
   EXPECT_EQ(server.Requests(), QStringList({"/vxx.htm", "/vgl.exe"}));
   EXPECT_EQ(drives.ReadFile("C:\\Veks\\VGL-5-10.exe"), kInstaller.toStdString());
-  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL-5-10.exe", "vxx.htm"}));
+  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL-5-10.exe", "VGL-5-10.exe.sha256", "vxx.htm"}));
   EXPECT_EQ(fin->IE->url(), PageUrl());
   // The refreshed list holds the new installer alone, so it is chosen at once.
   ASSERT_EQ(fin->Prx->count(), 1);
@@ -92,7 +108,8 @@ TEST_F(DownloadTest, OnlyTheFirstLineWithTheCodeCounts) {
   server.ServeBody("/vxx.htm", PageOf({"VGQ</a> 9.99", "VGL</a> 5.12", "VGL</a> 6.00"}));
   server.ServeBody("/vgl.exe", kInstaller);
   Download();
-  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL-4-00.exe", "VGL-5-12.exe", "vxx.htm"}));
+  EXPECT_EQ(StoreFiles(),
+            (std::vector<std::string>{"VGL-4-00.exe", "VGL-5-12.exe", "VGL-5-12.exe.sha256", "vxx.htm"}));
   // Two installers now: none is chosen.
   EXPECT_EQ(fin->Prx->count(), 2);
   EXPECT_EQ(c().Installer, "-");
@@ -103,7 +120,7 @@ TEST_F(DownloadTest, VersionLineLongerThan65535Characters) {
   server.ServeBody("/vxx.htm", PageOf({"<html>", std::string(100'000, ' ') + "<a href=vgl.exe>VGL</a> 5.12"}));
   server.ServeBody("/vgl.exe", kInstaller);
   Download();
-  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL-5-12.exe", "vxx.htm"}));
+  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL-5-12.exe", "VGL-5-12.exe.sha256", "vxx.htm"}));
 }
 
 TEST_F(DownloadTest, MatchIsCaseSensitive) {
@@ -120,7 +137,7 @@ TEST_F(DownloadTest, MatchIsCaseSensitive) {
                               L("pobieram   vgi.exe   ( VGi   finansowo-okienkowy )"),
                               L("i zapisuję jako   C:\\Veks\\VGi.exe"_w),
                           }));
-  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGi.exe", "vxx.htm"}));
+  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGi.exe", "VGi.exe.sha256", "vxx.htm"}));
 }
 
 struct NameCase {
@@ -214,7 +231,7 @@ TEST_F(DownloadTest, ArrivedPageThatCannotReplaceAReadOnlyOneIsNotRead) {
                               L("pobieram   vgl.exe   ( VGL   stara GL do 2oo8 r. )"),
                               L("i zapisuję jako   C:\\Veks\\VGL.exe"_w),
                           }));
-  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL.exe", "vxx.htm"}));
+  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL.exe", "VGL.exe.sha256", "vxx.htm"}));
   EXPECT_EQ(drives.ReadFile("C:\\Veks\\vxx.htm"), "VGL</a> 4.00\r\n");
 }
 
@@ -302,7 +319,7 @@ TEST_F(DownloadTest, NewInstallerReplacesTheOldOneOfTheSameName) {
   server.ServeBody("/vgl.exe", kInstaller);
   Download();
   EXPECT_EQ(drives.ReadFile("C:\\Veks\\VGL-5-12.exe"), kInstaller.toStdString());
-  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL-5-12.exe", "vxx.htm"}));
+  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL-5-12.exe", "VGL-5-12.exe.sha256", "vxx.htm"}));
 }
 
 TEST_F(DownloadTest, SilentSiteFailsAfterTheWaitForData) {
@@ -407,14 +424,14 @@ TEST_F(DownloadTest, DownButtonRunsTheDownload) {
   server.ServeBody("/vdy.exe", kInstaller);
   ASSERT_TRUE(fin->Down->isEnabled());
   QTest::mouseClick(fin->Down, Qt::LeftButton);
-  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VDY-3-04.exe", "vxx.htm"}));
+  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VDY-3-04.exe", "VDY-3-04.exe.sha256", "vxx.htm"}));
 }
 
 TEST_F(DownloadTest, LocalNameWithAPathIsRefused) {
   ChooseProgram("VGL");
   server.ServeBody("/vgl.exe", kInstaller);
   const int from = LogCount();
-  EXPECT_FALSE(web::Fetch(x(), Base(), "vgl.exe", "..\\VGL.exe", "note", web::FetchKind::kInstaller));
+  EXPECT_EQ(web::Fetch(x(), Base(), "vgl.exe", "..\\VGL.exe", "note", web::FetchKind::kInstaller), web::Fetched::kFailed);
   EXPECT_EQ(LogFrom(from), (std::vector<std::string>{L("pobieram   vgl.exe   ( note )"),
                                                      L("niedozwolona nazwa pliku   ..\\VGL.exe")}));
   EXPECT_TRUE(server.Requests().isEmpty());

@@ -74,12 +74,17 @@ TEST_F(SiteChoiceTest, ChoosingTheSecondSiteLogsItAndShowsItsPage) {
   QTest::mouseClick(fin->www->button(1), Qt::LeftButton);
 
   EXPECT_EQ(fin->choices().Site, "beta.example");
-  EXPECT_EQ(LogFrom(from), (std::vector<std::string>{
-                               "  ",
-                               "  @@@   łączę się ze stroną   beta.example   @@@"_w,
-                               "  pokażę w okienku po lewej   www.beta.example/kon.htm"_w,
-                               "  proszę pozwolić programowi   Vek   na dostęp do internetu"_w,
-                           }));
+  std::vector<std::string> log = LogFrom(from);
+  ASSERT_EQ(log.size(), 5u);
+  // The site is not reachable here, over https either: the page is shown over http, as it says.
+  EXPECT_EQ(log.back().rfind("  połączenie nieszyfrowane   http   (przez https: "_w, 0), 0u) << log.back();
+  log.pop_back();
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "  ",
+                     "  @@@   łączę się ze stroną   beta.example   @@@"_w,
+                     "  pokażę w okienku po lewej   www.beta.example/kon.htm"_w,
+                     "  proszę pozwolić programowi   Vek   na dostęp do internetu"_w,
+                 }));
   // The heading stays the selected line; the controls are given back.
   EXPECT_EQ(fin->choices().LogHead, static_cast<uint32_t>(from + 1));
   EXPECT_EQ(fin->Rap->currentRow(), from + 1);

@@ -65,6 +65,9 @@ void TestServer::Accept() {
     connect(socket, &QTcpSocket::readyRead, this, [this, socket, state] {
       state->request += socket->readAll();
       if (state->answered) return;
+      // A TLS handshake: this server speaks plain HTTP only and turns it away at once, as a site
+      // whose https port is closed does.
+      if (state->request.startsWith('\x16')) return socket->abort();
       const qsizetype end = state->request.indexOf("\r\n\r\n");
       if (end < 0) return;
       state->answered = true;

@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP/1.1 server of the tests' own on 127.0.0.1 and a free port: serves given bodies,
 // answers 404 for everything else, redirects, and misbehaves on request (cuts a transfer short,
-// or stops sending without closing). Each answer closes its connection. It runs on the thread's
+// or stops sending without closing). Each answer closes its connection; a TLS handshake is cut off at
+// once, so the tool's https attempt finds no https here. It runs on the thread's
 // event loop, so a download that waits in a local loop of the same thread is served meanwhile.
 
 #include <QByteArray>

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTcpServer>
 #include <vector>
 
 #include "platform/Cp1250.h"
@@ -202,6 +203,41 @@ TEST_F(TransferTest, RefusedConnectionIsAFailure) {
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.reason.empty());
   EXPECT_EQ(file.data, "");
+}
+
+// A host that takes the connection but never answers the TLS handshake (a firewall that swallows
+// a port, a server that waits for something else) holds the window only for the connect limit, not
+// for the wait for data; an answer that comes at once never meets the limit.
+TEST_F(TransferTest, HandshakeThatHangsEndsAtTheConnectLimitAndCountsAsNoAnswer) {
+  QTcpServer silent;
+  ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+  web::TransferOptions options;
+  options.connectTimeout = 300ms;
+  options.idleTimeout = 60s;
+  QElapsedTimer timer;
+  timer.start();
+  const web::TransferResult got =
+      web::Transfer(QUrl(QString("https://127.0.0.1:%1/vgl.exe").arg(silent.serverPort())), file, options, {});
+  EXPECT_LT(timer.elapsed(), 5'000);
+  EXPECT_EQ(got.reason, "brak połączenia przez 1 s"_w);
+  EXPECT_FALSE(got.answered);
+  EXPECT_FALSE(got.ok);
+}
+
+TEST_F(TransferTest, AnswersOfTheServerAreToldApartFromNoAnswer) {
+  server.ServeBody("/here", "body");
+  web::TransferOptions options;
+  options.connectTimeout = 300ms;
+  EXPECT_TRUE(Get("/here", options).answered);
+  EXPECT_TRUE(Get("/missing", options).answered);  // a 404 is an answer all the same
+  const web::TransferResult refused =
+      web::Transfer(QUrl(QString("http://127.0.0.1:%1/x").arg(webtest::RefusingPort())), file, options, {});
+  EXPECT_FALSE(refused.answered);
+  // This server speaks no TLS: the handshake is cut off, which is no answer either.
+  const web::TransferResult noTls =
+      web::Transfer(QUrl(QString("https://127.0.0.1:%1/here").arg(server.port())), file, options, {});
+  EXPECT_FALSE(noTls.answered);
+  EXPECT_FALSE(noTls.reason.empty());
 }
 
 }  // namespace

@@ -13,12 +13,23 @@ namespace webtest {
 WebWindowTest::WebWindowTest() {
   // The system proxy settings are honoured; the loopback server must be reached directly.
   for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(name);
+  // The sites met over https are remembered per test: a port reused by a later test is another site.
+  if (const char* state = std::getenv("XDG_STATE_HOME")) savedState_ = state;
+  std::string folder = (std::filesystem::temp_directory_path() / "vomar-state-XXXXXX").string();
+  if (mkdtemp(folder.data())) stateFolder_ = folder;
+  setenv("XDG_STATE_HOME", stateFolder_.c_str(), 1);
   drives.MakeDirs("C:\\Veks");
   fin = std::make_unique<TFin>(fs, clock, shell);
   c().Site = server.Site();
 }
 
-WebWindowTest::~WebWindowTest() = default;
+WebWindowTest::~WebWindowTest() {
+  fin.reset();
+  if (savedState_) setenv("XDG_STATE_HOME", savedState_->c_str(), 1);
+  else unsetenv("XDG_STATE_HOME");
+  std::error_code ignored;
+  if (!stateFolder_.empty()) std::filesystem::remove_all(stateFolder_, ignored);
+}
 
 void WebWindowTest::ChooseProgram(const std::string& code) {
   for (int i = 0; i < fin->Vxx->count(); ++i) {

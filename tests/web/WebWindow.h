@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ class WebWindowTest : public ::testing::Test {
   int LogCount() const;
   // The names in the store folder's host folder, sorted.
   std::vector<std::string> StoreFiles() const;
+
+  // XDG_STATE_HOME of this test: a fresh folder, so that no site is remembered from another test.
+  std::string stateFolder_;
+  std::optional<std::string> savedState_;
 
   testsupport::TempDrives drives{'C', 'D'};
   platform::PosixFileSystem posix{drives.Map()};

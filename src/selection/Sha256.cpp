@@ -1,10 +1,10 @@
-#include "web/Sha256.h"
+#include "selection/Sha256.h"
 
 #include <openssl/evp.h>
 
 #include <new>
 
-namespace web {
+namespace selection {
 
 Sha256::Sha256() : ctx_(EVP_MD_CTX_new()) {
   if (ctx_ == nullptr || EVP_DigestInit_ex(ctx_, EVP_sha256(), nullptr) != 1) {
@@ -33,4 +33,4 @@ std::string Sha256::HexDigest() {
   return hex;
 }
 
-}  // namespace web
+}  // namespace selection

@@ -4,7 +4,7 @@
 #include <random>
 #include <string_view>
 
-#include "web/Sha256.h"
+#include "selection/Sha256.h"
 
 namespace {
 
@@ -41,12 +41,12 @@ class Sha256VectorTest : public ::testing::TestWithParam<Vector> {};
 
 TEST_P(Sha256VectorTest, WholeAndInPieces) {
   const Vector& v = GetParam();
-  web::Sha256 whole;
+  selection::Sha256 whole;
   whole.Add(v.data.data(), v.data.size());
   EXPECT_EQ(whole.HexDigest(), v.hex);
 
   for (std::size_t max : {1u, 63u, 65u, 70'000u}) {
-    web::Sha256 cut;
+    selection::Sha256 cut;
     for (std::string_view piece : Pieces(v.data, max, 7)) cut.Add(piece.data(), piece.size());
     EXPECT_EQ(cut.HexDigest(), v.hex) << "pieces up to " << max;
   }
