@@ -234,8 +234,10 @@ TEST_F(InstallOnWindow, InstallerThatEndsWithoutUnpackingIsToldAtOnce) {
     EXPECT_EQ(log[1], "  rozpakowanie trwało 2 s"_w);
     const std::string alert = "  >>> instalator nie rozpakował programu w ciągu 2 s: zakończył pracę bez rozpakowania"_w;
     EXPECT_EQ(log[3].substr(0, alert.size()), alert) << platform::Cp1250ToUtf8(log[3]);
-    if (c.said) EXPECT_NE(log[3].find(" (ostatni komunikat: "), std::string::npos) << platform::Cp1250ToUtf8(log[3]);
-    if (c.said) EXPECT_NE(log[3].find(c.said), std::string::npos) << platform::Cp1250ToUtf8(log[3]);
+    if (c.said) {
+      EXPECT_NE(log[3].find(" (ostatni komunikat: "), std::string::npos) << platform::Cp1250ToUtf8(log[3]);
+      EXPECT_NE(log[3].find(c.said), std::string::npos) << platform::Cp1250ToUtf8(log[3]);
+    }
     EXPECT_EQ(log[5], kFailure);
     EXPECT_EQ(clock.sleeps - sleepsBefore, 2u);
     EXPECT_EQ(StatusText(), " nie zainstalowany D:\\Vomar\\VJC");
