@@ -7,7 +7,8 @@
 ; so that one assembled program serves every program code:
 ;   0-2  program code, 3-4 stem, 5-9 version (NUL-padded)
 ;   10   'M' writes the marker file; 'N' never does, but runs on for about three seconds and then
-;        writes LATE.TXT in its working folder (an installer that hangs)
+;        writes LATE.TXT in its working folder (an installer that hangs); 'K' writes the marker
+;        file and then waits for a key, as installers that end with "press any key" do
 ;   11   a drive letter, or NUL: also writes <letter>:\SFXTEST.TXT, through that drive by its
 ;        absolute path
 ;   12-15 "VSFX"
@@ -113,12 +114,19 @@ start:
         mov bp, c_version
         call write_file
 .marker:
-        cmp byte [tail + 10], 'M'
-        jne hang
+        cmp byte [tail + 10], 'N'
+        je hang
         mov si, t_marker
         mov bp, c_empty
         call write_file
-        mov ax, 0x4C00
+        cmp byte [tail + 10], 'K'
+        jne .done
+        mov dx, t_press
+        mov ah, 0x09
+        int 0x21
+        xor ah, ah                      ; waits for a key
+        int 0x16
+.done:  mov ax, 0x4C00
         int 0x21
 
 ; Runs on for about three seconds (55 ticks of the 18.2 Hz clock), then writes LATE.TXT.
@@ -209,6 +217,7 @@ c_version db P1, P2, P3, ' ', P6, P7, P8, P9, P10, 13, 10, 0
 c_help    db 'pomoc programu ', P1, P2, P3, 13, 10, 0
 c_batch   db '@echo off', 13, 10, 'cd !', P4, P5, '!', 13, 10, 0
 c_empty   db 0
+t_press   db 'Nacisnij dowolny klawisz...$'
 
 image_size equ header_size + ($ - $$)
 

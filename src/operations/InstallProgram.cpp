@@ -7,6 +7,7 @@
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
 #include "platform/Format.h"
+#include "platform/Shell.h"
 #include "selection/Checks.h"
 #include "selection/InstallerRecord.h"
 
@@ -68,6 +69,32 @@ void Failed(selection::Context& x) {
   x.log.Status(" nie zainstalowany "_w + x.c.InstDir);
 }
 
+// Ends the installer's DOS machine when the install ends, however it ends (the general error report
+// included): after a success only a machine nobody can see, for a visible one may wait for the
+// operator's answer; after anything else every one, so that nothing of it lands later.
+class InstallerEnd {
+ public:
+  explicit InstallerEnd(platform::Shell& shell) : shell_(shell) {}
+  ~InstallerEnd() {
+    if (succeeded_)
+      shell_.EndUnseen();
+    else if (!ended_)
+      shell_.EndStarted();
+  }
+  InstallerEnd(const InstallerEnd&) = delete;
+  InstallerEnd& operator=(const InstallerEnd&) = delete;
+  void Succeeded() { succeeded_ = true; }
+  // Ends the installer before the install's end, so that nothing of it lands after what follows.
+  void EndNow() {
+    shell_.EndStarted();
+    ended_ = true;
+  }
+
+ private:
+  platform::Shell& shell_;
+  bool succeeded_ = false, ended_ = false;
+};
+
 // A Windows program's installer is its executable: copied in under the program's code.
 void InstallWindowsProgram(selection::Context& x, const std::string& installerPath) {
   const std::string folder = x.c.InstDir + "\\";
@@ -115,12 +142,17 @@ void InstallDosProgram(selection::Context& x, const std::string& installerPath) 
     return;
   }
 
+  InstallerEnd end(x.shell);
+
   int pass = 1;
-  bool unpacked = false;
+  bool unpacked = false, gone = false, endedEarly = false;
   for (;; ++pass) {
     x.clock.Sleep(kPassMs);
     if (pass == kWaitPasses) break;
     if ((unpacked = fileops::Exists(x.fs, marker))) break;
+    // An installer that has ended has written all it will once one more pass has looked.
+    if ((endedEarly = gone)) break;
+    gone = !x.shell.Running();
   }
   // An installer finishing during the last pass has still done its work.
   if (!unpacked) unpacked = fileops::Exists(x.fs, marker);
@@ -130,8 +162,13 @@ void InstallDosProgram(selection::Context& x, const std::string& installerPath) 
   if (!unpacked) {
     // The earlier installation stays as it is; a half-unpacked folder is cleared by the next
     // attempt. The installer is ended first, so that nothing of it lands after the failure is told.
-    x.shell.EndStarted();
-    x.log.LogAlert("instalator nie rozpakował programu w ciągu "_w + std::to_string(kWaitPasses) + " s");
+    end.EndNow();
+    std::string why = "instalator nie rozpakował programu w ciągu "_w + std::to_string(pass) + " s";
+    if (endedEarly) {
+      why += ": zakończył pracę bez rozpakowania"_w;
+      if (const std::string said = x.shell.LastMessage(); !said.empty()) why += " (ostatni komunikat: "_w + said + ")";
+    }
+    x.log.LogAlert(why);
     Failed(x);
     return;
   }
@@ -146,10 +183,12 @@ void InstallDosProgram(selection::Context& x, const std::string& installerPath) 
     Failed(x);
     return;
   }
-  if (fileops::CopyTree(x.fs, x.log, fileops::kMove, unpackedProgram, programDir))
+  if (fileops::CopyTree(x.fs, x.log, fileops::kMove, unpackedProgram, programDir)) {
     x.log.Log("instalacja zakończona sukcesem"_w);
-  else
+    end.Succeeded();
+  } else {
     x.log.Log("INSTALACJA ZAKOŃCZYŁA SIĘ NIEPOWODZENIEM"_w);
+  }
   fileops::XferFile(x.fs, x.log, fileops::kMove, unpackDir + "\\" + x.c.Stem + ".bat",
                     x.c.InstDir + "\\" + x.c.Stem + ".bat");
   fileops::XferFile(x.fs, x.log, fileops::kDelete, x.c.PifName, "");

@@ -14,6 +14,15 @@ class Shell {
   // Ends every program that Open started and that still runs, with whatever it started in turn:
   // an installer given up on must not go on writing after the failure is told.
   virtual void EndStarted() = 0;
+  // The caller needs the started programs no more: those nobody can see (no display) are ended as
+  // EndStarted ends them; one with a window on screen stays, for the operator may have to answer it.
+  virtual void EndUnseen() = 0;
+  // Whether the program that Open started last still runs (an installer that has ended can write
+  // nothing more).
+  virtual bool Running() = 0;
+  // The last line of text that the program Open started last wrote as it ran (a DOS machine's
+  // last message), in Windows-1250; "" when there is none.
+  virtual std::string LastMessage() = 0;
 };
 
 }  // namespace platform

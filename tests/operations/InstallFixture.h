@@ -62,6 +62,9 @@ class FinishingShell : public platform::Shell {
     ++ended;
     inner_.EndStarted();
   }
+  void EndUnseen() override { inner_.EndUnseen(); }
+  bool Running() override { return inner_.Running(); }
+  std::string LastMessage() override { return inner_.LastMessage(); }
 
   int opened = 0;
   int ended = 0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <ostream>
 #include <string>
@@ -144,7 +145,10 @@ TEST_F(InstallOnWindow, WindowsProgramWhoseCopyFailsReportsTheFailure) {
 // ---- the DOS road ----
 
 TEST_F(InstallOnWindow, InstallerFinishingInTheFifthPassIsWaitedFor) {
-  const std::string installer = PutInstaller({"VJC", "JC", "1-20", /*marker=*/false});
+  // An installer that runs on; the marker comes in the fifth pass.
+  PutFile("C:\\Veks\\VJC-1-20.exe", "#!/bin/sh\nexec sleep 60\n");
+  const std::string installer = "VJC-1-20.exe";
+  shell.finishedWhen = [] { return true; };
   std::string pifDuringWait;
   clock.onSleep = [&](unsigned pass) {
     if (pass == 1) pifDuringWait = drives.ReadFile("C:\\Veks\\VJC-1-20.pif");
@@ -202,9 +206,71 @@ TEST_F(InstallOnWindow, InstallerThatNeverFinishesLeavesTheInstallationAloneAndI
   EXPECT_FALSE(drives.PathExists("C:\\Veks\\VJC"));
 }
 
+// An installer that ends without unpacking is told at once, with why, and the wait ends: nothing
+// more can come from it.
+TEST_F(InstallOnWindow, InstallerThatEndsWithoutUnpackingIsToldAtOnce) {
+  struct Case {
+    const char* label;
+    const char* display;  // the machine cannot open this one
+    bool brokenInstaller;  // the installer's own error: it cannot read what it should unpack
+    const char* said;      // in the machine's last message, or nullptr
+  };
+  const char* kept = std::getenv("DISPLAY");
+  const std::string saved = kept ? kept : "";
+  OpenWindow();
+  for (const Case& c : {Case{"installer_error", nullptr, true, nullptr},
+                        Case{"display_it_cannot_open", ":97", false, "video"}}) {
+    SCOPED_TRACE(c.label);
+    std::string bytes = testsupport::DosInstallerBytes({"VJC", "JC", "1-20"});
+    if (c.brokenInstaller) bytes.back() = 'Y';
+    drives.WriteFile("C:\\Veks\\VJC-1-20.exe", bytes);
+    if (c.display) setenv("DISPLAY", c.display, 1); else unsetenv("DISPLAY");
+    const unsigned sleepsBefore = clock.sleeps;
+    Install("VJC", "VJC-1-20.exe", "D:\\Vomar\\VJC");
+    if (kept) setenv("DISPLAY", saved.c_str(), 1); else unsetenv("DISPLAY");
+
+    const std::vector<std::string> log = InstallLog();
+    ASSERT_EQ(log.size(), 6u);
+    EXPECT_EQ(log[1], "  rozpakowanie trwało 2 s"_w);
+    const std::string alert = "  >>> instalator nie rozpakował programu w ciągu 2 s: zakończył pracę bez rozpakowania"_w;
+    EXPECT_EQ(log[3].substr(0, alert.size()), alert) << platform::Cp1250ToUtf8(log[3]);
+    if (c.said) {
+      EXPECT_NE(log[3].find(" (ostatni komunikat: "), std::string::npos) << platform::Cp1250ToUtf8(log[3]);
+      EXPECT_NE(log[3].find(c.said), std::string::npos) << platform::Cp1250ToUtf8(log[3]);
+    }
+    EXPECT_EQ(log[5], kFailure);
+    EXPECT_EQ(clock.sleeps - sleepsBefore, 2u);
+    EXPECT_EQ(StatusText(), " nie zainstalowany D:\\Vomar\\VJC");
+  }
+}
+
+// However the install ends, a machine nobody can see does not run on after it.
+TEST_F(InstallOnWindow, UnseenMachineEndsWithItsInstall) {
+  const char* kept = std::getenv("DISPLAY");
+  const std::string saved = kept ? kept : "";
+  unsetenv("DISPLAY");
+  // Unpacks, then waits for a key that never comes.
+  drives.WriteFile("C:\\Veks\\VJC-1-20.exe",
+                   testsupport::DosInstallerBytes({.code = "VJC", .stem = "JC", .version = "1-20", .waitsForKey = true}));
+  shell.finishedWhen = [this] { return drives.PathExists("C:\\Veks\\VJC\\!JC!\\HELPY\\Z.Z"); };
+  OpenWindow();
+  Install("VJC", "VJC-1-20.exe", "D:\\Vomar\\VJC");
+  EXPECT_TRUE(shell.finished);
+  ExpectLog(InstallLog(), {"  @@@   Instaluję   VJC-1-20.exe   w   D:\\Vomar\\VJC   @@@"_w, "  rozpakowanie trwało 1 s"_w,
+                           kSuccess});
+  EXPECT_FALSE(posixShell.Running()) << "ended when its install succeeded";
+
+  // The general error report ends the install in the middle of the move.
+  fs.Fail(platform::FsCall::Close, "D:\\Vomar\\VJC\\!JC!\\", platform::kDiskFull);
+  Execute();
+  EXPECT_EQ(errorReports.size(), 1u);
+  EXPECT_FALSE(posixShell.Running()) << "ended when the error report ended its install";
+  if (kept) setenv("DISPLAY", saved.c_str(), 1);
+}
+
 TEST_F(InstallOnWindow, InstallerThatCannotStartStopsBeforeTheWait) {
   drives.WriteFile("D:\\Vomar\\VJC\\!JC!\\program.dat", "VJC 1-07");
-  PutFile("C:\\Veks\\VJC-1-20.exe", "to nie jest program\r\n");
+  PutFile("C:\\Veks\\VJC-1-20.exe", "");  // no program, for DOS runs any bytes as a .COM image
   OpenWindow();
   Install("VJC", "VJC-1-20.exe", "D:\\Vomar\\VJC");
 

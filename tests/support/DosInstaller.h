@@ -12,6 +12,7 @@ struct DosPayload {
   std::string version;  // at most five characters
   bool marker = true;   // false: never writes HELPY\Z.Z, runs on for ~3 s, then writes LATE.TXT
   char otherDrive = 0;  // a letter: also writes <letter>:\SFXTEST.TXT by that absolute path
+  bool waitsForKey = false;  // with the marker: then waits for a key, which no test ever gives
 };
 
 std::string DosInstallerBytes(const DosPayload& payload);

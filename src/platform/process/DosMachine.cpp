@@ -1,5 +1,6 @@
 #include "platform/process/DosMachine.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,8 @@
 #include "platform/process/ProgramKind.h"
 
 namespace platform {
+
+const char* const kProgramFolder = "program";
 
 namespace {
 
@@ -66,10 +69,35 @@ std::string MakeRunFolder(int& err) {
   return tmpl;
 }
 
-bool NoDisplay() {
-  const char* x = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  return !(x && *x) && !(w && *w);
+// Whether DOS, which ignores letter case, reaches exactly host: false when a folder on the way from
+// the mounted folder `from`, or the file itself, has a sibling whose name differs only in case.
+bool Unambiguous(const std::string& from, const std::string& host) {
+  if (host.size() <= from.size() || host.compare(0, from.size(), from) != 0) return true;
+  std::string parent = from;
+  std::size_t i = from.size();
+  while (i < host.size()) {
+    if (host[i] == '/') {
+      ++i;
+      continue;
+    }
+    std::size_t j = host.find('/', i);
+    if (j == std::string::npos) j = host.size();
+    const std::string name = host.substr(i, j - i), upper = UpperAZ(name);
+    if (DIR* dir = opendir(parent.empty() ? "/" : parent.c_str())) {
+      bool twin = false;
+      while (struct dirent* e = readdir(dir)) {
+        if (name != e->d_name && UpperAZ(e->d_name) == upper) {
+          twin = true;
+          break;
+        }
+      }
+      closedir(dir);
+      if (twin) return false;
+    }
+    parent += "/" + name;
+    i = j;
+  }
+  return true;
 }
 
 }  // namespace
@@ -110,7 +138,10 @@ DosPlan PlanDosRun(const std::string& file, const std::string& hostFile, const s
   char letter = 0;
   std::vector<std::string> elements;
   std::string work;
-  if (SplitWinPath(workDir, letter, elements)) work = DosFolder(letter, elements, roots[letter - 'A']);
+  if (SplitWinPath(workDir, letter, elements)) {
+    work = DosFolder(letter, elements, roots[letter - 'A']);
+    if (!work.empty() && !Unambiguous(roots[letter - 'A'], hostWorkDir)) work.clear();
+  }
   if (work.empty()) {
     const char l = free[nextFree++];
     plan.mounts.emplace_back(l, hostWorkDir);
@@ -122,19 +153,22 @@ DosPlan PlanDosRun(const std::string& file, const std::string& hostFile, const s
   const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
   const std::size_t hostSlash = hostFile.rfind('/');
   const std::string hostFolder = hostSlash == std::string::npos ? std::string() : hostFile.substr(0, hostSlash);
+  // Always by its full path: the machine's shell reads a bare name that begins with "#" as a
+  // comment, drops a leading "@", and runs its own command for a name such as VER.EXE.
   if (IsDosName(name)) {
     if (hostFolder == hostWorkDir || (hostFolder.empty() && hostWorkDir == "/")) {
-      program = UpperAZ(name);
+      if (Unambiguous(hostWorkDir, hostFile)) program = work + (work.back() == '\\' ? "" : "\\") + UpperAZ(name);
     } else if (slash != std::string::npos && SplitWinPath(file.substr(0, slash), letter, elements)) {
       const std::string folder = DosFolder(letter, elements, roots[letter - 'A']);
-      if (!folder.empty()) program = folder + (folder.back() == '\\' ? "" : "\\") + UpperAZ(name);
+      if (!folder.empty() && Unambiguous(roots[letter - 'A'], hostFile))
+        program = folder + (folder.back() == '\\' ? "" : "\\") + UpperAZ(name);
     }
   }
   if (program.empty()) {
     plan.alias = HasComExtension(name) ? "PROGRAM.COM" : "PROGRAM.EXE";
     plan.aliasHost = hostFile;
     const char l = free[nextFree++];
-    plan.mounts.emplace_back(l, "");  // the run folder's "p"
+    plan.mounts.emplace_back(l, "");  // the run folder's program folder
     program = std::string(1, l) + ":\\" + plan.alias;
   }
 
@@ -160,7 +194,7 @@ std::string DosSettings(const DosPlan& plan, const std::string& runFolder) {
     const char l = static_cast<char>(letter - 'A' + 'a');
     s += "mount ";
     s += l;
-    s += " " + runFolder + "/" + (host.empty() ? std::string("p") : std::string(1, l)) + "\n";
+    s += " " + runFolder + "/" + (host.empty() ? std::string(kProgramFolder) : std::string(1, l)) + "\n";
   }
   for (const auto& c : plan.commands) s += c + "\n";
   return s;
@@ -192,7 +226,7 @@ int PrepareDosRun(FileSystem& fs, const std::string& file, const std::string& ho
   };
   for (const auto& [letter, host] : plan.mounts) {
     if (host.empty()) {
-      const std::string p = run.folder + "/p";
+      const std::string p = run.folder + "/" + kProgramFolder;
       if (mkdir(p.c_str(), 0700) != 0) return WinErrorOfErrno(errno);
       run.folders.insert(run.folders.begin(), p);
       if ((err = link(plan.aliasHost, p + "/" + plan.alias))) return err;
@@ -211,10 +245,11 @@ int PrepareDosRun(FileSystem& fs, const std::string& file, const std::string& ho
   if (!written) return WinErrorOfErrno(e ? e : ENOSPC);
 
   run.argv = {dosbox, "-conf", settings};
-  if (NoDisplay()) {
-    if (!std::getenv("SDL_VIDEODRIVER")) run.env.push_back("SDL_VIDEODRIVER=dummy");
-    if (!std::getenv("SDL_AUDIODRIVER")) run.env.push_back("SDL_AUDIODRIVER=dummy");
-  }
+  // The machine's SDL 1.2 knows neither Wayland nor what a desktop may set for newer programs: an
+  // inherited driver it cannot use stops it at once. The machine makes no sound.
+  const char* display = std::getenv("DISPLAY");
+  run.shown = display && *display;
+  run.env = {run.shown ? "SDL_VIDEODRIVER=x11" : "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
   return kOk;
 }
 

@@ -7,7 +7,12 @@
 // Every mapped drive letter C to Y is mounted at its own letter (Z is the machine's own drive), so a
 // path the tool speaks of is the same path inside. DOS sees only 8.3 names: a working folder whose
 // path has another name in it is mounted by itself at a free letter, and a program whose name is no
-// 8.3 name is started through a link with one.
+// 8.3 name is started through a link with one. DOS ignores letter case: a folder or program that has
+// a sibling whose name differs only in case is reached the same way, so that DOS lands exactly where
+// the tool resolved. The program is always started by its full DOS path.
+//
+// The run folder holds one link per mounted letter, named by the letter, and the folder
+// kProgramFolder with the program's link: no name of one can be the name of another.
 
 #include <functional>
 #include <string>
@@ -18,15 +23,19 @@
 
 namespace platform {
 
+// The folder of a run folder that holds the link to a program whose name DOS cannot take.
+extern const char* const kProgramFolder;
+
 // A name DOS can be handed as it stands: at most 8 characters, a dot and at most 3 more, of letters,
 // digits and the punctuation that neither DOS nor the machine's shell reads as anything else.
 bool IsDosName(const std::string& name);
 
 // What one run mounts and types, before anything is written.
 struct DosPlan {
-  // letter, host folder; an empty folder stands for the run folder's "p", which holds the link below
+  // letter, host folder; an empty folder stands for the run folder's kProgramFolder, which holds
+  // the link below
   std::vector<std::pair<char, std::string>> mounts;
-  std::string alias;      // when not empty: the link name, in folder "p" of the run folder, ...
+  std::string alias;      // when not empty: the link name, in kProgramFolder of the run folder, ...
   std::string aliasHost;  // ... that leads to this host file
   std::vector<std::string> commands;  // the autoexec lines after the mounts
 };
@@ -43,6 +52,7 @@ struct DosRun {
   std::vector<std::string> folders;  // removed last, innermost first
   std::vector<std::string> argv;
   std::vector<std::string> env;  // additions to the environment ("NAME=value")
+  bool shown = false;  // the machine's window goes to a display (else it runs unseen)
 };
 
 // Finds the DOS machine and prepares a run of file in workDir. 0, or a Windows error number:

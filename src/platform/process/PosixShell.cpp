@@ -1,16 +1,20 @@
 #include "platform/process/PosixShell.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/process/DosMachine.h"
+#include "platform/Cp1250.h"
 #include "platform/Errors.h"
 #include "platform/HostErrors.h"
 #include "platform/process/HostPrograms.h"
@@ -42,26 +46,75 @@ int ScriptCommand(const std::string& head, const std::string& file, std::vector<
   return kOk;
 }
 
-// Waits up to ms for the process behind pidfd to end; true when it has.
-bool Ended(int pidfd, int ms) {
-  if (pidfd < 0) return true;
-  struct pollfd p = {pidfd, POLLIN, 0};
-  int n;
+bool HaveDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+// The last line with something on it in the last bytes of a program's output, for a message.
+std::string LastLine(int fd) {
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0 || st.st_size == 0) return {};
+  char buf[4096];
+  const off_t from = st.st_size > static_cast<off_t>(sizeof buf) ? st.st_size - static_cast<off_t>(sizeof buf) : 0;
+  ssize_t n;
   do {
-    n = poll(&p, 1, ms);
+    n = pread(fd, buf, sizeof buf, from);
   } while (n < 0 && errno == EINTR);
-  return n != 0;
+  if (n <= 0) return {};
+  std::string text(buf, static_cast<std::size_t>(n));
+  std::size_t end = text.size();
+  while (end > 0) {
+    std::size_t begin = text.find_last_of("\r\n", end - 1);
+    begin = begin == std::string::npos ? 0 : begin + 1;
+    std::string line;
+    for (std::size_t i = begin; i < end; ++i)
+      if (static_cast<unsigned char>(text[i]) >= 0x20 && text[i] != 0x7f) line += text[i];
+    const std::size_t a = line.find_first_not_of(' ');
+    if (a != std::string::npos) {
+      line = line.substr(a, line.find_last_not_of(' ') - a + 1);
+      if (line.size() > 200) line.resize(200);
+      return Utf8ToCp1250(line);
+    }
+    end = begin == 0 ? 0 : begin - 1;
+  }
+  return {};
 }
 
 }  // namespace
 
+bool PosixShell::Ended(const Started& s, int ms) {
+  if (s.pidfd >= 0) {
+    struct pollfd p = {s.pidfd, POLLIN, 0};
+    int n;
+    do {
+      n = poll(&p, 1, ms);
+    } while (n < 0 && errno == EINTR);
+    return n != 0;
+  }
+  // Without a pidfd (an old kernel, a filter): the group is gone once nothing in it answers.
+  for (int waited = 0;; waited += 20) {
+    if (kill(-s.group, 0) != 0 && errno == ESRCH) return true;
+    if (waited >= ms) return false;
+    usleep(20000);
+  }
+}
+
+
 PosixShell::~PosixShell() {
-  for (auto& s : started_)
+  // Each watcher ends its program when its lifeline closes; nobody waits for that here.
+  for (auto& s : started_) {
+    if (s.lifeline >= 0) close(s.lifeline);
     if (s.pidfd >= 0) close(s.pidfd);
+  }
+  SetOutput(-1);
 }
 
 int PosixShell::Open(const std::string& file, const std::string& workDir) {
   ForgetEnded();
+  last_ = 0;
+  SetOutput(-1);
   std::string host;
   if (int err = fs_.HostPath(file, host)) return err;
   struct stat st;
@@ -80,6 +133,12 @@ int PosixShell::Open(const std::string& file, const std::string& workDir) {
   SpawnRequest request;
   request.folder = folder;
   DosRun run;
+  bool seen = HaveDisplay();
+  int output = -1;
+  auto dropRun = [&run, &output] {
+    if (output >= 0) close(output);
+    RemoveRunFiles(run.files, run.folders);
+  };
   switch (kind) {
     case ProgramKind::kWindows: {
       const std::string wine = FindInPath("wine");
@@ -87,17 +146,29 @@ int PosixShell::Open(const std::string& file, const std::string& workDir) {
       request.argv = {wine, host};
       break;
     }
-    case ProgramKind::kDos:
+    case ProgramKind::kDos: {
       if (int err = PrepareDosRun(fs_, file, host, workDir, folder, run)) {
-        RemoveRunFiles(run.files, run.folders);
+        dropRun();
         return err;
       }
+      // The machine's own messages stay in its run folder, so that an early end can be told.
+      const std::string kept = run.folder + "/dosbox.txt";
+      output = open(kept.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (output < 0) {
+        const int err = WinErrorOfErrno(errno);
+        dropRun();
+        return err;
+      }
+      run.files.insert(run.files.begin(), kept);
       request.argv = run.argv;
       request.env = run.env;
       request.folder = run.folder;  // the machine's own files (screen captures) stay out of the store
       request.cleanupFiles = run.files;
       request.cleanupFolders = run.folders;
+      request.output = output;
+      seen = run.shown;
       break;
+    }
     case ProgramKind::kScript:
       if (int err = ScriptCommand(head, host, request.argv)) return err;
       break;
@@ -108,41 +179,63 @@ int PosixShell::Open(const std::string& file, const std::string& workDir) {
       return kBadExeFormat;
   }
 
-  pid_t group = 0;
-  if (int err = Spawn(request, group)) {
-    RemoveRunFiles(run.files, run.folders);
+  Spawned spawned;
+  if (int err = Spawn(request, spawned)) {
+    dropRun();
     return err;
   }
-  // The leader may already be gone (and reaped): then there is nothing left to end.
-  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, group, 0));
-  started_.push_back({group, pidfd, run.files, run.folders});
+  SetOutput(output);
+  last_ = spawned.group;
+  // The leader may already be gone (and reaped): then there is nothing left to end. Without a
+  // pidfd the group itself is asked.
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, spawned.group, 0));
+  started_.push_back({spawned.group, pidfd, spawned.lifeline, seen, run.files, run.folders});
   return kOk;
 }
 
-void PosixShell::EndStarted() {
-  for (auto& s : started_) {
-    if (!Ended(s.pidfd, 0)) {
-      // The leader waits for the program and then removes the run's files; it outlives SIGTERM.
-      kill(-s.group, SIGTERM);
-      if (!Ended(s.pidfd, 3000)) {
-        kill(-s.group, SIGKILL);
-        Ended(s.pidfd, 1000);
-        RemoveRunFiles(s.files, s.folders);
-      }
-    }
-    if (s.pidfd >= 0) close(s.pidfd);
+void PosixShell::End(std::vector<Started>::iterator first, std::vector<Started>::iterator last) {
+  // The watchers end their groups (SIGTERM, then SIGKILL after three seconds) and remove the runs'
+  // files; all of them at once, then each is waited for.
+  for (auto it = first; it != last; ++it) {
+    if (it->lifeline >= 0) close(it->lifeline);
+    it->lifeline = -1;
   }
-  started_.clear();
+  for (auto it = first; it != last; ++it) {
+    if (!Ended(*it, 5000)) {
+      // A watcher that did not end in time is ended with its group.
+      kill(-it->group, SIGKILL);
+      Ended(*it, 1000);
+      RemoveRunFiles(it->files, it->folders);
+    }
+    if (it->pidfd >= 0) close(it->pidfd);
+  }
+  started_.erase(first, last);
+}
+
+void PosixShell::EndStarted() { End(started_.begin(), started_.end()); }
+
+void PosixShell::EndUnseen() {
+  ForgetEnded();
+  End(std::stable_partition(started_.begin(), started_.end(), [](const Started& s) { return s.seen; }),
+      started_.end());
 }
 
 bool PosixShell::Running() {
   ForgetEnded();
-  return !started_.empty();
+  return std::any_of(started_.begin(), started_.end(), [this](const Started& s) { return s.group == last_; });
+}
+
+std::string PosixShell::LastMessage() { return LastLine(output_); }
+
+void PosixShell::SetOutput(int fd) {
+  if (output_ >= 0) close(output_);
+  output_ = fd;
 }
 
 void PosixShell::ForgetEnded() {
   for (auto it = started_.begin(); it != started_.end();) {
-    if (Ended(it->pidfd, 0)) {
+    if (Ended(*it, 0)) {
+      if (it->lifeline >= 0) close(it->lifeline);
       if (it->pidfd >= 0) close(it->pidfd);
       it = started_.erase(it);
     } else {

@@ -16,12 +16,17 @@ namespace platform {
 
 namespace {
 
-// Windows programs carry a second header after the DOS stub; a DOS program's offset at 0x3C is
-// whatever its code or data holds there, so the signature it leads to decides.
-bool HasNewHeader(int fd, const std::string& head) {
+// A Windows program carries a second header after its DOS stub. Its offset at 0x3C means that only
+// when the relocation table starts at 0x40 or later: in an older DOS program those bytes are code
+// or data. LE and LX programs (DOS extenders) run as DOS programs through their stub, as Windows
+// runs them; only PE and NE programs are Windows programs.
+bool HasWindowsHeader(int fd, const std::string& head) {
   if (head.size() < 0x40) return false;
+  uint16_t relocations = 0;
+  std::memcpy(&relocations, head.data() + 0x18, 2);  // little-endian on every host we build for
+  if (relocations < 0x40) return false;
   uint32_t offset = 0;
-  std::memcpy(&offset, head.data() + 0x3C, 4);  // little-endian on every host we build for
+  std::memcpy(&offset, head.data() + 0x3C, 4);
   char sig[4];
   ssize_t n;
   do {
@@ -29,14 +34,16 @@ bool HasNewHeader(int fd, const std::string& head) {
   } while (n < 0 && errno == EINTR);
   if (n < 2) return false;
   if (n == 4 && std::memcmp(sig, "PE\0\0", 4) == 0) return true;
-  return std::memcmp(sig, "NE", 2) == 0 || std::memcmp(sig, "LE", 2) == 0 || std::memcmp(sig, "LX", 2) == 0;
+  return std::memcmp(sig, "NE", 2) == 0;
+}
+
+bool HasExtension(const std::string& name, const char* ext) {
+  return name.size() >= 4 && UpperAZ(name.substr(name.size() - 4)) == ext;
 }
 
 }  // namespace
 
-bool HasComExtension(const std::string& name) {
-  return name.size() >= 4 && UpperAZ(name.substr(name.size() - 4)) == ".COM";
-}
+bool HasComExtension(const std::string& name) { return HasExtension(name, ".COM"); }
 
 int KindOfProgram(const std::string& hostPath, ProgramKind& kind, std::string& head) {
   kind = ProgramKind::kNone;
@@ -55,12 +62,14 @@ int KindOfProgram(const std::string& hostPath, ProgramKind& kind, std::string& h
   head.assign(buf, static_cast<std::size_t>(n));
   struct stat st;
   const bool executable = fstat(fd, &st) == 0 && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH));
-  if (head.size() >= 2 && head[0] == 'M' && head[1] == 'Z')
-    kind = HasNewHeader(fd, head) ? ProgramKind::kWindows : ProgramKind::kDos;
+  if (head.size() >= 2 && (head.compare(0, 2, "MZ") == 0 || head.compare(0, 2, "ZM") == 0))
+    kind = HasWindowsHeader(fd, head) ? ProgramKind::kWindows : ProgramKind::kDos;
   else if (head.size() >= 2 && head[0] == '#' && head[1] == '!')
     kind = ProgramKind::kScript;
-  else if (!head.empty() && HasComExtension(hostPath) && head.compare(0, 4, "\x7f" "ELF") != 0)
-    kind = ProgramKind::kDos;  // also with an execute bit, as every file on a FAT disk has
+  else if (!head.empty() && (HasComExtension(hostPath) || HasExtension(hostPath, ".EXE")) &&
+           head.compare(0, 4, "\x7f" "ELF") != 0)
+    kind = ProgramKind::kDos;  // DOS loads a file without a signature as a .COM image, whatever its
+                               // name; also with an execute bit, as every file on a FAT disk has
   else if (executable)
     kind = ProgramKind::kHost;
   close(fd);

@@ -8,8 +8,10 @@ namespace platform {
 
 enum class ProgramKind {
   kNone,     // nothing that can be started
-  kWindows,  // "MZ" whose header offset at 0x3C leads to "PE\0\0", "NE", "LE" or "LX"
-  kDos,      // any other "MZ" file, or a file whose name ends in ".com" (DOS .COM files have no header)
+  kWindows,  // "MZ" or "ZM" whose relocation table starts at 0x40 or later and whose header offset
+             // at 0x3C leads to "PE\0\0" or "NE"
+  kDos,      // any other "MZ" or "ZM" file (LE and LX programs too), or a file without a signature
+             // whose name ends in ".com" or ".exe" (DOS runs it as a .COM image)
   kScript,   // begins with "#!"
   kHost,     // a host program: the execute bit is set
 };

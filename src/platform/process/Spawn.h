@@ -1,7 +1,9 @@
 #pragma once
 // Starting a host program detached from the tool: in a session (and process group) of its own, with
-// no descriptor of the tool's but standard input and output on /dev/null, and reaped by init, not
-// by us. A small watcher process waits for it and then removes the files the run needed.
+// no descriptor of the tool's, standard input on /dev/null, and reaped by init, not by us. A small
+// watcher process leads the group: it waits for the program and then removes the files the run
+// needed. It also holds one end of a lifeline pipe whose other end only the tool holds: when the tool
+// closes it, or ends in any way (a kill included), the watcher ends the program's whole group.
 
 #include <sys/types.h>
 
@@ -16,13 +18,24 @@ struct SpawnRequest {
   std::vector<std::string> env;      // added to the environment ("NAME=value"), replacing a name
   std::vector<std::string> cleanupFiles;    // removed when the program has ended ...
   std::vector<std::string> cleanupFolders;  // ... then these, in this order
+  int output = -1;  // the program's standard output and error; -1 for /dev/null
 };
 
-// Answers 0 and the watcher's process id, which leads the process group of the program and of
-// everything it starts; or the Windows error number of a program that could not be started.
-int Spawn(const SpawnRequest& request, pid_t& group);
+// A started program: the watcher's process id, which leads the process group of the program and of
+// everything it starts, and the tool's end of the lifeline.
+struct Spawned {
+  pid_t group = 0;
+  int lifeline = -1;
+};
+
+// Answers 0, or the Windows error number of a program that could not be started.
+int Spawn(const SpawnRequest& request, Spawned& started);
 
 // Removes what a run needed, as the watcher would (for a run whose watcher was killed).
 void RemoveRunFiles(const std::vector<std::string>& files, const std::vector<std::string>& folders);
+
+// Closes every descriptor from first on; also where the kernel lacks close_range or a filter
+// refuses it. Safe between fork and exec.
+void CloseFrom(int first);
 
 }  // namespace platform

@@ -40,19 +40,19 @@ const PlanCase kPlans[] = {
      "C:\\Veks\\VJC-1-20.exe", "/dyski/c/Veks/VJC-1-20.exe", "C:\\Veks", "/dyski/c/Veks",
      {{'C', "/dyski/c"}, {'D', "/dyski/d"}},
      "",
-     {"C:", "cd \\VEKS", "VJC-1-20.EXE", "exit"}},
+     {"C:", "cd \\VEKS", "C:\\VEKS\\VJC-1-20.EXE", "exit"}},
     {"store_in_the_root",
      {{'E', "/e"}},
      "E:\\vjc.exe", "/e/vjc.exe", "E:\\", "/e",
      {{'E', "/e"}},
      "",
-     {"E:", "cd \\", "VJC.EXE", "exit"}},
+     {"E:", "cd \\", "E:\\VJC.EXE", "exit"}},
     {"working_folder_with_long_names_mounted_by_itself",
      {{'C', "/c"}, {'D', "/d"}},
      "C:\\Pobrane pliki\\VJC.exe", "/c/Pobrane pliki/VJC.exe", "C:\\Pobrane pliki", "/c/Pobrane pliki",
      {{'C', "/c"}, {'D', "/d"}, {'Y', "/c/Pobrane pliki"}},
      "",
-     {"Y:", "cd \\", "VJC.EXE", "exit"}},
+     {"Y:", "cd \\", "Y:\\VJC.EXE", "exit"}},
     {"program_elsewhere_by_its_dos_path",
      {{'C', "/c"}, {'D', "/d"}},
      "D:\\KOPIE\\VJC.exe", "/d/KOPIE/VJC.exe", "C:\\Veks", "/c/Veks",
@@ -82,7 +82,31 @@ const PlanCase kPlans[] = {
      "Z:\\tmp\\VJC.exe", "/tmp/VJC.exe", "Z:\\tmp", "/tmp",
      {{'C', "/c"}, {'Y', "/tmp"}},
      "",
-     {"Y:", "cd \\", "VJC.EXE", "exit"}},
+     {"Y:", "cd \\", "Y:\\VJC.EXE", "exit"}},
+    // Names the machine's shell would read as a comment, strip, or take for its own command.
+    {"name_the_shell_reads_as_a_comment",
+     {{'C', "/c"}},
+     "C:\\Veks\\#VJC.exe", "/c/Veks/#VJC.exe", "C:\\Veks", "/c/Veks",
+     {{'C', "/c"}},
+     "",
+     {"C:", "cd \\VEKS", "C:\\VEKS\\#VJC.EXE", "exit"}},
+    {"name_of_an_internal_command",
+     {{'C', "/c"}},
+     "C:\\Veks\\ver.exe", "/c/Veks/ver.exe", "C:\\Veks", "/c/Veks",
+     {{'C', "/c"}},
+     "",
+     {"C:", "cd \\VEKS", "C:\\VEKS\\VER.EXE", "exit"}},
+    {"every_letter_taken_leaves_a_and_b",
+     {{'C', "/c"}, {'D', "/d"}, {'E', "/e"}, {'F', "/f"}, {'G', "/g"}, {'H', "/h"}, {'I', "/i"}, {'J', "/j"},
+      {'K', "/k"}, {'L', "/l"}, {'M', "/m"}, {'N', "/n"}, {'O', "/o"}, {'P', "/p"}, {'Q', "/q"}, {'R', "/r"},
+      {'S', "/s"}, {'T', "/t"}, {'U', "/u"}, {'V', "/v"}, {'W', "/w"}, {'X', "/x"}, {'Y', "/y"}},
+     "C:\\Pobrane pliki\\VJC-10-20.exe", "/c/Pobrane pliki/VJC-10-20.exe", "C:\\Pobrane pliki", "/c/Pobrane pliki",
+     {{'C', "/c"}, {'D', "/d"}, {'E', "/e"}, {'F', "/f"}, {'G', "/g"}, {'H', "/h"}, {'I', "/i"}, {'J', "/j"},
+      {'K', "/k"}, {'L', "/l"}, {'M', "/m"}, {'N', "/n"}, {'O', "/o"}, {'P', "/p"}, {'Q', "/q"}, {'R', "/r"},
+      {'S', "/s"}, {'T', "/t"}, {'U', "/u"}, {'V', "/v"}, {'W', "/w"}, {'X', "/x"}, {'Y', "/y"},
+      {'A', "/c/Pobrane pliki"}, {'B', ""}},
+     "PROGRAM.EXE",
+     {"A:", "cd \\", "B:\\PROGRAM.EXE", "exit"}},
 };
 
 class PlanDosRunTest : public ::testing::TestWithParam<PlanCase> {};
@@ -113,7 +137,7 @@ TEST(DosSettingsTest, MountsLinksOfTheRunFolderAndEndsTheMachine) {
   EXPECT_NE(s.find("nosound=true\n"), std::string::npos);
   // No host path of the drives is typed inside the machine: only the run folder's links.
   EXPECT_EQ(s.find("/dyski"), std::string::npos);
-  EXPECT_NE(s.find("[autoexec]\n@echo off\nmount c /tmp/vomar-dos-abc/c\nmount y /tmp/vomar-dos-abc/p\n"
+  EXPECT_NE(s.find("[autoexec]\n@echo off\nmount c /tmp/vomar-dos-abc/c\nmount y /tmp/vomar-dos-abc/program\n"
                    "C:\ncd \\VEKS\nY:\\PROGRAM.EXE\nexit\n"),
             std::string::npos)
       << s;

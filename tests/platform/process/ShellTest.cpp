@@ -1,9 +1,19 @@
 // Starting programs: no command shell, a working folder, no waiting.
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "platform/FileSystemFixture.h"
@@ -73,9 +83,9 @@ TEST_F(ShellTest, NonProgramsAreNotStarted) {
 }
 
 TEST_F(ShellTest, WindowsProgramNeedsWine) {
-  // A DOS stub whose header offset at 0x3C leads to "PE\0\0".
+  // A DOS stub whose header offset at 0x3C leads to "PE\0\0" (its relocation table at 0x40).
   std::string pe(0x90, '\0');
-  pe[0] = 'M', pe[1] = 'Z', pe[0x3C] = '\x80';
+  pe[0] = 'M', pe[1] = 'Z', pe[0x18] = '\x40', pe[0x3C] = '\x80';
   pe.replace(0x80, 4, std::string("PE\0\0", 4));
   drives_.WriteFile("C:\\win.exe", pe);
   std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
@@ -107,4 +117,107 @@ TEST_F(ShellTest, StartedProgramsLeaveNoZombies) {
   // Nothing of ours is left to be waited for.
   EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
+}
+
+namespace {
+
+// Runs body in a child process (a tool of its own) and answers its exit code, or -1 when it did
+// not end within a minute.
+int InChild(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  for (int i = 0; i < 600; ++i) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return -1;
+}
+
+// Makes close_range and pidfd_open fail with ENOSYS in this process and what it starts, as an old
+// kernel or a container's filter does.
+bool RefuseNewProcessCalls() {
+  struct sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_close_range, 2, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pidfd_open, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+  };
+  struct sock_fprog program = {static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+}  // namespace
+
+TEST_F(ShellTest, WithoutCloseRangeAndPidfdsStartingDoesNotWaitAndEndingStillEnds) {
+  drives_.WriteFile("C:\\s.exe", "#!/bin/sh\necho $$ > pid.txt\nexec sleep 30\n");
+  const int result = InChild([this] {
+    if (!RefuseNewProcessCalls()) return 10;
+    PosixShell shell(fs_);
+    const auto before = std::chrono::steady_clock::now();
+    if (shell.Open("C:\\s.exe", "C:\\") != 0) return 11;
+    if (std::chrono::steady_clock::now() - before > std::chrono::seconds(5)) return 12;  // waited for the program
+    if (!WaitFor(drives_, "C:\\pid.txt") || !shell.Running()) return 13;
+    shell.EndStarted();
+    if (shell.Running()) return 14;
+    return 0;
+  });
+  EXPECT_EQ(result, 0);
+  // The program is gone (EndStarted waited for its group).
+  const std::string pid = drives_.ReadFile("C:\\pid.txt");
+  ASSERT_FALSE(pid.empty());
+  EXPECT_NE(kill(std::stoi(pid), 0), 0);
+}
+
+TEST_F(ShellTest, StartedProgramKeepsNoneOfTheToolsStandardDescriptors) {
+  // A pipe reading the tool's output ends when the tool ends, not when what it started ends.
+  drives_.WriteFile("C:\\s.exe", "#!/bin/sh\nexec sleep 30\n");
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t tool = fork();
+  if (tool == 0) {
+    close(out[0]);
+    dup2(out[1], 0);
+    dup2(out[1], 1);
+    dup2(out[1], 2);
+    close(out[1]);
+    PosixShell shell(fs_);
+    shell.Open("C:\\s.exe", "C:\\");
+    // The tool lets go of the pipe and runs on, and so does what it started.
+    const int null = open("/dev/null", O_RDWR);
+    for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
+    pause();
+    _exit(0);
+  }
+  close(out[1]);
+  struct pollfd p = {out[0], POLLIN, 0};
+  if (poll(&p, 1, 5000) == 1) {
+    char c;
+    EXPECT_EQ(read(out[0], &c, 1), 0);
+  } else {
+    ADD_FAILURE() << "the pipe is still held";
+  }
+  close(out[0]);
+  kill(tool, SIGKILL);
+  waitpid(tool, nullptr, 0);
+}
+
+TEST_F(ShellTest, EndUnseenEndsOnlyWhatNoDisplayShows) {
+  drives_.WriteFile("C:\\s.exe", "#!/bin/sh\nexec sleep 30\n");
+  const char* kept = std::getenv("DISPLAY");
+  const std::string saved = kept ? kept : "";
+  for (const bool display : {false, true}) {
+    SCOPED_TRACE(display ? "display" : "no display");
+    if (display) setenv("DISPLAY", ":5", 1); else unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    ASSERT_EQ(shell_.Open("C:\\s.exe", "C:\\"), 0);
+    shell_.EndUnseen();
+    EXPECT_EQ(shell_.Running(), display);
+    shell_.EndStarted();
+    EXPECT_FALSE(shell_.Running());
+  }
+  if (kept) setenv("DISPLAY", saved.c_str(), 1); else unsetenv("DISPLAY");
 }
