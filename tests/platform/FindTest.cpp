@@ -109,9 +109,32 @@ TEST_F(FindFilterTest, KindsOnlyYieldsEveryEntryWithItsKindAndNoDetails) {
 
 TEST_F(FindFilterTest, SingleNameSearchAppliesTheFilterToo) {
   EXPECT_EQ(Names("C:\\d\\UKRYTY.TXT", kFilterAny), std::vector<std::string>{"ukryty.txt"});
-  EXPECT_EQ(FindError("C:\\d\\ukryty.txt", kFilterFolders), kFileNotFound);
   EXPECT_EQ(Names("C:\\d\\folder", kFilterFolders), std::vector<std::string>{"Folder"});
-  EXPECT_EQ(FindError("C:\\d\\folder", 0), kFileNotFound);
+}
+
+// A name that exists but that the filter leaves out ends the search as its last entry would (18);
+// only where no name matches is there no file (2).
+TEST_F(FindFilterTest, NamesLeftOutByTheFilterAreNoMoreFiles) {
+  drives_.MakeDirs("C:\\pusty");
+  drives_.WriteFile("C:\\tylko\\ukryty.txt", "");
+  SetDosAttrib(Host("C:\\tylko\\ukryty.txt"), "0x22");
+  drives_.WriteFile("D:\\.ukryty", "");
+  const struct {
+    const char* pattern;
+    uint32_t filter;
+    int err;
+  } kCases[] = {
+      {"C:\\d\\ukryty.txt", kFilterFolders, kNoMoreFiles},  // one name, hidden
+      {"C:\\d\\folder", 0, kNoMoreFiles},                   // one name, a folder
+      {"C:\\d\\nie-ma.txt", kFilterAny, kFileNotFound},
+      {"C:\\tylko\\*.txt", 0, kNoMoreFiles},               // every match hidden
+      {"C:\\tylko\\*.doc", 0, kFileNotFound},              // no match at all
+      {"C:\\pusty\\*", 0, kNoMoreFiles},                   // "." and ".." are folders
+      {"C:\\pusty\\*.txt", 0, kFileNotFound},
+      {"D:\\*", 0, kNoMoreFiles},                            // a drive's root lists no dots
+      {"D:\\*.txt", 0, kFileNotFound},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(FindError(c.pattern, c.filter), c.err) << c.pattern << " " << c.filter;
 }
 
 TEST_F(FileSystemTest, DotEntriesOnlyBelowTheRoot) {
