@@ -209,6 +209,18 @@ TEST_F(FileSystemTest, StampIsTheLocalTimeOfTheLastWrite) {
   struct timespec early[2] = {{0, 0}, {0, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, Host("C:\\t.txt").c_str(), early, 0), 0);
   EXPECT_EQ(Entries(fs_, "C:\\*.*", kFilterAny)["t.txt"].stamp, PackStamp({1980, 1, 1, 0, 0, 0}));
+  // With summer time each stamp takes the offset of its own date, whatever the season today.
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  tzset();
+  const struct {
+    time_t utc;
+    LocalTime local;
+  } kSeasons[] = {{1705320000, {2024, 1, 15, 13, 0, 0}}, {1721044800, {2024, 7, 15, 14, 0, 0}}};
+  for (const auto& c : kSeasons) {
+    struct timespec t[2] = {{c.utc, 0}, {c.utc, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, Host("C:\\t.txt").c_str(), t, 0), 0);
+    EXPECT_EQ(Entries(fs_, "C:\\*.*", kFilterAny)["t.txt"].stamp, PackStamp(c.local)) << c.utc;
+  }
   if (old) setenv("TZ", saved.c_str(), 1);
   else unsetenv("TZ");
   tzset();

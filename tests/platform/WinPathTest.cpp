@@ -50,6 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"C:\\a\\abc..", true, "a|abc.."}, PathCase{"C:\\a\\*.", true, "a|*."},
         PathCase{"C:\\a\\.", true, "a"}, PathCase{"C:\\a\\b\\..", true, "a"}, PathCase{"C:\\a\\", true, "a|"},
         PathCase{"C:\\a\\?*", true, "a|?*"}, PathCase{"C:\\a?\\b", true, "error 123"},
+        // the DOS wildcards <, > and " are refused rather than matched
+        PathCase{"C:\\a\\<.txt", true, "error 123"}, PathCase{"C:\\a\\x>", true, "error 123"},
+        PathCase{"C:\\a\\x\"txt", true, "error 123"},
         PathCase{"C:\\a\\b?", false, "error 123"}),
     [](const ::testing::TestParamInfo<PathCase>& i) { return "case" + std::to_string(i.index); });
 
