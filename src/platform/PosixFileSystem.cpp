@@ -321,7 +321,7 @@ std::unique_ptr<File> PosixFileSystem::Open(const std::string& path, OpenMode mo
 int PosixFileSystem::MakeDir(const std::string& path) {
   WinPath wp;
   if (int e = ParseWinPath(path, false, wp)) return e;
-  // A folder's path leaves room for a file of 8.3 characters within the path limit.
+  // Counted on the normalised path, as Windows counts it.
   if (WinPathLength(wp) > kMaxFolderPathChars) return kFilenameExcedRange;
   Resolved r;
   int err = impl_->Resolve(wp, wp.elements.size(), r);

@@ -13,7 +13,7 @@ namespace platform {
 
 // Windows's MAX_PATH counts the terminating zero: a path holds at most 259 characters.
 inline constexpr std::size_t kMaxPathChars = 259;
-// A folder is made only where a file of 8.3 characters still fits below it.
+// Windows makes a folder only up to 248 characters: its path limit less room it keeps for an 8.3 name.
 inline constexpr std::size_t kMaxFolderPathChars = kMaxPathChars - 11;
 // A name on the host file system holds at most this many bytes (UTF-8).
 inline constexpr std::size_t kMaxHostNameBytes = 255;

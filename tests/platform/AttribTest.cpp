@@ -59,6 +59,20 @@ int GiveToNobody(const char* path, const struct stat*, int, struct FTW*) {
 
 using Case = std::function<void(Disk&)>;
 
+// Runs body in a child that takes the identity of "nobody"; the child's failures fail the test.
+void AsNobody(const std::function<void()>& body) {
+  EXPECT_EXIT(
+      {
+        // The child's failures go where the death test shows them.
+        dup2(2, 1);
+        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+        body();
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "")
+      << "the case fails for an ordinary user";
+}
+
 // Runs a case as whoever runs the tests and, when that is root, again as "nobody" on fresh drives.
 void AsRootAndAsUser(const Case& body) {
   {
@@ -68,16 +82,7 @@ void AsRootAndAsUser(const Case& body) {
   if (geteuid() != 0) return;
   Disk disk;
   ASSERT_EQ(nftw(disk.drives.Root().c_str(), GiveToNobody, 16, FTW_PHYS), 0);
-  EXPECT_EXIT(
-      {
-        // The child's failures go where the death test shows them.
-        dup2(2, 1);
-        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
-        body(disk);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "")
-      << "the case fails for an ordinary user";
+  AsNobody([&] { body(disk); });
 }
 
 }  // namespace
@@ -217,19 +222,14 @@ TEST(AttribTest, FailedChangeLeavesNothingChanged) {
   ASSERT_EQ(chmod(open.c_str(), 0666), 0);
   ASSERT_EQ(chown(shut.c_str(), 0, 0), 0);
   ASSERT_EQ(chmod(shut.c_str(), 0644), 0);
-  EXPECT_EXIT(
-      {
-        dup2(2, 1);
-        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
-        EXPECT_EQ(d.fs.SetAttributes("C:\\cudzy.txt", kAttrReadOnly | kAttrHidden), kAccessDenied);
-        EXPECT_EQ(Stored(open), "<none>");
-        EXPECT_EQ(ModeOf(open), 0666u);
-        EXPECT_EQ(d.fs.SetAttributes("C:\\zamkniety.txt", kAttrHidden), kAccessDenied);
-        EXPECT_EQ(Stored(shut), "<none>");
-        EXPECT_EQ(ModeOf(shut), 0644u);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  AsNobody([&] {
+    EXPECT_EQ(d.fs.SetAttributes("C:\\cudzy.txt", kAttrReadOnly | kAttrHidden), kAccessDenied);
+    EXPECT_EQ(Stored(open), "<none>");
+    EXPECT_EQ(ModeOf(open), 0666u);
+    EXPECT_EQ(d.fs.SetAttributes("C:\\zamkniety.txt", kAttrHidden), kAccessDenied);
+    EXPECT_EQ(Stored(shut), "<none>");
+    EXPECT_EQ(ModeOf(shut), 0644u);
+  });
 }
 
 // An entry whose owner may not read or write it still takes the owner's change whole: the kernel
@@ -372,15 +372,10 @@ TEST(AttribTest, ValueTheHostRefusesIsAnError) {
   ASSERT_EQ(nftw(d.drives.Root().c_str(), GiveToNobody, 16, FTW_PHYS), 0);
   ASSERT_EQ(chown(shared.c_str(), 0, 0), 0);
   ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
-  EXPECT_EXIT(
-      {
-        dup2(2, 1);
-        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
-        EXPECT_EQ(d.fs.SetAttributes("C:\\wspolny", kAttrDirectory | kAttrHidden), kAccessDenied);
-        EXPECT_EQ(Stored(shared), "<none>");
-        EXPECT_EQ(ModeOf(shared), 01777u);
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  AsNobody([&] {
+    EXPECT_EQ(d.fs.SetAttributes("C:\\wspolny", kAttrDirectory | kAttrHidden), kAccessDenied);
+    EXPECT_EQ(Stored(shared), "<none>");
+    EXPECT_EQ(ModeOf(shared), 01777u);
+  });
   if (!immutable) GTEST_SKIP() << "the host file system has no immutable files";
 }

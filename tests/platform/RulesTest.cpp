@@ -109,8 +109,7 @@ TEST_F(FileSystemTest, MakeDirAndRemoveDirErrors) {
   EXPECT_FALSE(drives_.PathExists("C:\\d\\Nowy"));
 }
 
-// A folder is made only where a file of 8.3 characters still fits below it (248 characters); a
-// file takes the whole path limit (259).
+// A folder is made only up to 248 characters; a file takes the whole path limit (259).
 TEST_F(FileSystemTest, FolderPathLeavesRoomForAFile) {
   drives_.MakeDirs("C:\\d");
   const auto path = [](std::size_t length, char c) { return "C:\\d\\" + std::string(length - 5, c); };
