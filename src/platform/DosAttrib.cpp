@@ -20,9 +20,6 @@ namespace {
 
 constexpr const char* kName = "user.DOSATTRIB";
 
-// EPERM: links and special files take no user attributes.
-bool Unsupported(int e) { return e == ENOTSUP || e == EOPNOTSUPP || e == ENOSYS || e == EPERM; }
-
 // getxattrat (Linux 6.13) reads an entry's attribute relative to its open folder, which spares
 // the kernel a walk of the whole path for every entry of a search. Older kernels fall back.
 #if defined(SYS_getxattrat)
@@ -103,34 +100,102 @@ StoredAttrib ReadDosAttribAt(int dirFd, const std::string& folder, const char* n
   return {};
 }
 
-int ChangeDosAttrib(const std::string& hostPath, const struct stat& st, uint32_t attr) {
+namespace {
+
+// How often a change reads the value again after another writer changed it under its feet.
+constexpr int kRaceTries = 8;
+
+// Reads the value before a change: 0 (present tells whether there is one; nothing stored is no
+// failure) or the host's error.
+int ReadForChange(const std::string& path, std::string& value, bool& present) {
+  present = GetValue(path, false, value);
+  if (present || errno == ENODATA) return 0;
+  return errno;
+}
+
+// The file system keeps no user attributes for this entry. EPERM means so only for entries that
+// are neither files nor folders: on those it is a refusal (an immutable file, a sticky folder of
+// another owner).
+bool KeepsNone(int e, const struct stat& st) {
+  if (e == ENOTSUP || e == EOPNOTSUPP || e == ENOSYS) return true;
+  return e == EPERM && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+int ChangeDosAttrib(const std::string& hostPath, const struct stat& st, uint32_t attr, bool link) {
   const char* path = hostPath.c_str();
   const bool folder = S_ISDIR(st.st_mode);
   const mode_t mode = st.st_mode & 07777;
-  const mode_t wanted = folder ? mode : (attr & kAttrReadOnly) ? mode & ~mode_t(0222) : mode | S_IWUSR;
+  // The folder bit follows the entry, and bits a change cannot set are ignored.
+  attr = (attr & (kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive)) | (folder ? kAttrDirectory : 0u);
 
-  std::string before;
-  bool present = GetValue(hostPath, false, before);
-  const bool keepsValues = present || errno == ENODATA;
-  const std::string value = EncodeDosAttrib(before, present, attr | (folder ? uint32_t(kAttrDirectory) : 0u));
-  const bool store = keepsValues && !(present && value == before);
-
-  // Changing a user attribute takes write access to the entry: lend the owner the write bit for it.
-  const mode_t during = store && !(mode & S_IWUSR) ? mode | S_IWUSR : mode;
-  if (during != mode && chmod(path, during) != 0) return WinErrorOfErrno(errno);
-  if (store && lsetxattr(path, kName, value.data(), value.size(), 0) != 0 && !Unsupported(errno)) {
-    int e = errno;
+  // Reading and changing a user attribute takes read and write access to the entry: lend the
+  // owner what is missing for the time of the change.
+  mode_t during = mode;
+  auto lend = [&](mode_t bits) {
+    if ((during & bits) == bits) return 0;
+    if (chmod(path, during | bits) != 0) return errno;
+    during |= bits;
+    return 0;
+  };
+  auto fail = [&](int e) {
     if (during != mode) chmod(path, mode);
     return WinErrorOfErrno(e);
+  };
+
+  bool keeps = !link;  // a link keeps no user attributes: only its target's mode changes
+  bool stored = false;
+  std::string before, value;
+  bool present = false;
+  if (keeps) {
+    int e = ReadForChange(hostPath, before, present);
+    if (e == EACCES) {
+      if (int le = lend(S_IRUSR | S_IWUSR)) return fail(le);
+      e = ReadForChange(hostPath, before, present);
+    }
+    if (KeepsNone(e, st)) keeps = false;
+    else if (e) return fail(e);
+  }
+  // Another writer (a Samba client setting a time) may change the value between the read and the
+  // write: the write only succeeds on the value read, else it reads again and builds on that.
+  for (int tries = 0; keeps; ++tries) {
+    value = EncodeDosAttrib(before, present, attr);
+    if (present && value == before) break;
+    if (int le = lend(S_IWUSR)) return fail(le);
+    if (lsetxattr(path, kName, value.data(), value.size(), present ? XATTR_REPLACE : XATTR_CREATE) == 0) {
+      stored = true;
+      break;
+    }
+    const int e = errno;
+    if (KeepsNone(e, st)) {
+      keeps = false;
+      break;
+    }
+    if (e != EEXIST && e != ENODATA) return fail(e);
+    if (tries + 1 == kRaceTries) return fail(EBUSY);
+    if (int re = ReadForChange(hostPath, before, present)) return fail(re);
+  }
+
+  // A file's read-only bit also takes the write bits of everyone but the owner, so that the kernel
+  // refuses them; the owner keeps his, so that his Windows client may clear the bit through
+  // Samba (which refuses writes on the stored bit). Where nothing is kept, only the missing owner
+  // write bit can say read-only.
+  mode_t wanted = mode;
+  if (!folder) {
+    if (!(attr & kAttrReadOnly)) wanted = mode | S_IWUSR;
+    else wanted = mode & ~mode_t(keeps ? S_IWGRP | S_IWOTH : 0222);
   }
   if (wanted != during && chmod(path, wanted) != 0) {
-    int e = errno;
-    if (store) {
-      if (present) lsetxattr(path, kName, before.data(), before.size(), 0);
+    const int e = errno;
+    // Put back what was there, unless another writer has changed it since.
+    std::string now;
+    bool nowPresent = false;
+    if (stored && ReadForChange(hostPath, now, nowPresent) == 0 && nowPresent && now == value) {
+      if (present) lsetxattr(path, kName, before.data(), before.size(), XATTR_REPLACE);
       else lremovexattr(path, kName);
     }
-    if (during != mode) chmod(path, mode);
-    return WinErrorOfErrno(e);
+    return fail(e);
   }
   return kOk;
 }

@@ -20,13 +20,16 @@ StoredAttrib ReadDosAttrib(const std::string& hostPath, bool follow = false);
 // Sets `unsupported` when the file system keeps no user attributes, so that a search stops asking.
 StoredAttrib ReadDosAttribAt(int dirFd, const std::string& folder, const char* name, bool& unsupported);
 
-// Sets the attributes of an existing entry (st: its stat, links followed) whole or not at all,
-// also for a user whom the kernel asks for write access to change an extended attribute: the
-// value is stored before a file's write bits go and after they come back, and a failed step puts
-// back what the earlier ones changed. A file's read-only bit is also its lack of write bits (none
-// for anyone when set, the owner's when cleared), so the kernel refuses writes as Samba does; a
-// folder keeps its write bits, since on Windows its read-only attribute blocks nothing inside it.
-// Answers a Windows error number.
-int ChangeDosAttrib(const std::string& hostPath, const struct stat& st, uint32_t attr);
+// Sets the read-only, hidden, system and archive bits of an existing entry (st: its stat, links
+// followed; `link`: the path is a link, which keeps no value of its own) whole or not at all: the
+// folder bit follows the entry and other bits are ignored. The owner is lent the read and write
+// bits the kernel asks for while the value is read and written; the write succeeds only on the
+// value read, so a change by another writer meanwhile is read again and kept; a failed step puts
+// back what the earlier ones changed. A file's read-only bit also takes the write bits of everyone
+// but the owner (of the owner too where no value can be kept), so the kernel refuses them, while
+// the owner's Windows client may clear it through Samba; a folder keeps its write bits, since on
+// Windows its read-only attribute blocks nothing inside it. Answers a Windows error number (5 when
+// the host refuses the value, 32 when other writers keep changing it).
+int ChangeDosAttrib(const std::string& hostPath, const struct stat& st, uint32_t attr, bool link = false);
 
 }  // namespace platform

@@ -74,6 +74,7 @@ bool PosixDirSearch::Next(DirEntry& entry) {
     if (IsAscii(hn, len)) entry.name.assign(hn, len);
     else entry.name = Utf8ToCp1250(hn);
     if (!pattern_.Matches(entry.name)) continue;
+    matched_ = true;
 
     // What kind of entry, from the folder listing where the host tells it.
     struct stat lst;

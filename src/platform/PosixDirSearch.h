@@ -27,6 +27,8 @@ class PosixDirSearch : public DirSearch {
   PosixDirSearch& operator=(const PosixDirSearch&) = delete;
 
   bool Next(DirEntry& entry) override;
+  // Whether any name so far matched the pattern, whether or not the filter let it through.
+  bool Matched() const { return matched_; }
 
  private:
   // The next raw entry of the folder; false at its end or on a read error.
@@ -45,6 +47,7 @@ class PosixDirSearch : public DirSearch {
   uint32_t filter_;
   Options options_;
   bool noXattrs_ = false;
+  bool matched_ = false;
 };
 
 // A search whose pattern named one entry without wildcards: that entry, already described.

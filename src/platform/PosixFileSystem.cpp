@@ -222,7 +222,7 @@ std::unique_ptr<DirSearch> PosixFileSystem::Find(const std::string& pattern, uin
     DirEntry e;
     impl_->Describe(r, e);
     if (!PassesFilter(e.attr, filter)) {
-      err = kFileNotFound;
+      err = kNoMoreFiles;
       return nullptr;
     }
     return std::make_unique<SingleEntrySearch>(std::move(e));
@@ -265,7 +265,8 @@ std::unique_ptr<DirSearch> PosixFileSystem::Find(const std::string& pattern, uin
                                                  impl_->haveHostRoot ? &impl_->hostRootSt : nullptr);
   DirEntry first;
   if (!search->Next(first)) {
-    err = kFileNotFound;
+    // Names that matched but that the filter left out end the search as its last entry would.
+    err = search->Matched() ? kNoMoreFiles : kFileNotFound;
     return nullptr;
   }
   err = kOk;
@@ -299,8 +300,11 @@ std::unique_ptr<File> PosixFileSystem::Open(const std::string& path, OpenMode mo
       err = kFileNotFound;
       return nullptr;
     }
-    // A read-only file is neither written nor replaced, whoever asks.
-    if (ReadOnlyFile(st, ReadDosAttrib(r.host, true))) {
+    // A read-only file is neither written nor replaced, whoever asks; a hidden or system file is
+    // not replaced by a file made with no attributes.
+    const StoredAttrib stored = ReadDosAttrib(r.host, true);
+    if (ReadOnlyFile(st, stored) ||
+        (mode == OpenMode::kCreate && stored.valid && (stored.attr & (kAttrHidden | kAttrSystem)))) {
       err = kAccessDenied;
       return nullptr;
     }
@@ -315,8 +319,12 @@ std::unique_ptr<File> PosixFileSystem::Open(const std::string& path, OpenMode mo
 }
 
 int PosixFileSystem::MakeDir(const std::string& path) {
+  WinPath wp;
+  if (int e = ParseWinPath(path, false, wp)) return e;
+  // Counted on the normalised path, as Windows counts it.
+  if (WinPathLength(wp) > kMaxFolderPathChars) return kFilenameExcedRange;
   Resolved r;
-  int err = impl_->Resolve(path, r);
+  int err = impl_->Resolve(wp, wp.elements.size(), r);
   if (err == kOk) return r.root ? kAccessDenied : kAlreadyExists;
   if (err != kFileNotFound) return err;
   if ((err = impl_->FolderTakesChanges(r))) return err;
@@ -331,8 +339,13 @@ int PosixFileSystem::RemoveDir(const std::string& path) {
   if (r.root) return kAccessDenied;
   if (!IsDirOrDirLink(r)) return kDirectory;
   if (int err = impl_->FolderTakesChanges(r)) return err;
+  const bool link = S_ISLNK(r.st.st_mode);
+  if (!link) {
+    const StoredAttrib stored = ReadDosAttrib(r.host);
+    if (stored.valid && (stored.attr & kAttrReadOnly)) return kAccessDenied;
+  }
   // A link to a folder goes as the link; the folder it leads to stays.
-  int rc = S_ISLNK(r.st.st_mode) ? unlink(r.host.c_str()) : rmdir(r.host.c_str());
+  int rc = link ? unlink(r.host.c_str()) : rmdir(r.host.c_str());
   if (rc != 0) return errno == EEXIST ? kDirNotEmpty : WinErrorOfErrno(errno);
   impl_->names.Removed(r.folder, impl_->FolderBefore(r), r.name);
   return kOk;
@@ -432,7 +445,7 @@ int PosixFileSystem::SetAttributes(const std::string& path, uint32_t attr) {
   if (r.root) return kOk;
   struct stat st = r.st;
   if (S_ISLNK(st.st_mode) && stat(r.host.c_str(), &st) != 0) return kFileNotFound;
-  return ChangeDosAttrib(r.host, st, attr);
+  return ChangeDosAttrib(r.host, st, attr, S_ISLNK(r.st.st_mode));
 }
 
 int PosixFileSystem::HostPath(const std::string& path, std::string& host) {

@@ -6,12 +6,14 @@
 // Rules it decides itself:
 // - A letter with no host folder, or whose folder is gone, is a drive that is not there: 3.
 // - A read-only file (its stored read-only bit, or the owner's write bit off) is not erased, opened
-//   for writing or replaced (5). A folder's read-only attribute blocks nothing, as on Windows; a
+//   for writing or replaced (5); a hidden or system file is not replaced (5). A folder's read-only
+//   attribute blocks nothing inside it, as on Windows, but keeps the folder from being removed; a
 //   folder whose owner's write bit is off takes no new entries and gives none up (make, create,
 //   erase, remove, rename into or out of it: 5), as the host would refuse an ordinary user.
 // - Attributes are kept where Samba keeps them (DosAttrib.h) and change whole or not at all.
-// - A path of more than 259 characters, or a name of more than 255 bytes on the host, is 206; a
-//   name with a character Windows forbids is 123.
+// - A path of more than 259 characters (a folder to make: 248), or a name of more than 255 bytes
+//   on the host, is 206; a name with a character Windows forbids is 123.
+// - A search whose names all fail its attribute filter answers 18, one that matches no name 2.
 // - Names are resolved case-blind (every letter of Windows-1250); the exact spelling wins when the
 //   host holds several names of one fold. Paths are normalised as Windows normalises them (WinPath.h).
 // - Rename moves within the host file system; to another one it answers 17 (not the same device).

@@ -40,6 +40,12 @@ std::size_t Utf8Length(std::string_view cp1250) {
 
 }  // namespace
 
+std::size_t WinPathLength(const WinPath& path) {
+  std::size_t n = 2;
+  for (const std::string& e : path.elements) n += 1 + e.size();
+  return path.elements.empty() ? 3 : n;
+}
+
 int ParseWinPath(std::string_view path, bool lastIsPattern, WinPath& out) {
   out = WinPath{};
   if (path.size() > kMaxPathChars) return kFilenameExcedRange;
@@ -75,15 +81,14 @@ int ParseWinPath(std::string_view path, bool lastIsPattern, WinPath& out) {
     }
     if (isPattern) {
       if (HasInvalidPatternChar(p)) return kInvalidName;
+    } else if (k + 1 == lastNamed) {
+      // The last name loses all its trailing dots and spaces: of dots alone, nothing is left.
+      while (!p.empty() && (p.back() == '.' || p.back() == ' ')) p.remove_suffix(1);
+      if (p.empty()) continue;
+      if (HasInvalidNameChar(p)) return kInvalidName;
     } else if (p.find_first_not_of('.') != std::string_view::npos) {
-      // The last name loses all its trailing dots and spaces, a name on the way one trailing dot;
-      // a name of three or more dots alone stays as it is.
-      if (k + 1 == lastNamed) {
-        while (!p.empty() && (p.back() == '.' || p.back() == ' ')) p.remove_suffix(1);
-        if (p.empty()) continue;
-      } else if (p.back() == '.') {
-        p.remove_suffix(1);
-      }
+      // A name on the way loses one trailing dot; one of three or more dots alone stays as it is.
+      if (p.back() == '.') p.remove_suffix(1);
       if (HasInvalidNameChar(p)) return kInvalidName;
     }
     if (Utf8Length(p) > kMaxHostNameBytes) return kFilenameExcedRange;

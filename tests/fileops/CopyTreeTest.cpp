@@ -81,13 +81,23 @@ TEST_F(CopyTreeTest, MoveEmptiesAndRemovesEverySourceFolder) {
 TEST_F(CopyTreeTest, DeleteRemovesTheWholeTreeAndMakesNothing) {
   MakeSampleTree();
   drives.MakeDirs("C:\\Keep");
-  SetReadOnly("C:\\Src\\Empty");  // a read-only folder can still be removed
   const auto d = Tree(fs, "D:");
   ASSERT_TRUE(CopyTree(fs, r, fileops::kDelete, "C:\\Src", ""));
   EXPECT_EQ(Tree(fs, "C:"), std::vector<std::string>{"C:\\Keep\\"});
   EXPECT_EQ(Tree(fs, "D:"), d);
   EXPECT_TRUE(FolderStatuses().empty());
   EXPECT_EQ(r.pumps, 0);
+}
+
+// A folder with the read-only attribute is not removed, as on Windows: the delete answers false
+// there, with what it held gone, and its parent stays too.
+TEST_F(CopyTreeTest, DeleteStopsAtAReadOnlyFolder) {
+  MakeSampleTree();
+  drives.WriteFile("C:\\Src\\Empty\\x.txt", "x");
+  SetReadOnly("C:\\Src\\Empty");
+  EXPECT_FALSE(CopyTree(fs, r, fileops::kDelete, "C:\\Src", ""));
+  EXPECT_TRUE(drives.PathExists("C:\\Src\\Empty"));
+  EXPECT_FALSE(drives.PathExists("C:\\Src\\Empty\\x.txt"));
 }
 
 struct MissingCase {

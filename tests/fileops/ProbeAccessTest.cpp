@@ -62,9 +62,11 @@ TEST_F(FileOpsTest, ProbeRefusesAPathPastItsLimitWithoutMakingAnything) {
   EXPECT_EQ(counting.Count(FsCall::MakeDir), 0);
   EXPECT_TRUE(Tree(fs, "C:").empty());
 
-  // The longest path is taken; its probe folder runs past the path limit, which denies access.
+  // The longest path is taken; a folder is made only up to 248 characters, so its last folder and
+  // the probe are not, which denies access.
   EXPECT_TRUE(ProbeAccess(counting, r, longest));
-  EXPECT_TRUE(drives.PathExists("C:\\" + std::string(100, 'a') + "\\" + std::string(150, 'b')));
+  EXPECT_TRUE(drives.PathExists("C:\\" + std::string(100, 'a')));
+  EXPECT_FALSE(drives.PathExists("C:\\" + std::string(100, 'a') + "\\" + std::string(150, 'b')));
 }
 
 }  // namespace

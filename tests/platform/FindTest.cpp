@@ -109,9 +109,32 @@ TEST_F(FindFilterTest, KindsOnlyYieldsEveryEntryWithItsKindAndNoDetails) {
 
 TEST_F(FindFilterTest, SingleNameSearchAppliesTheFilterToo) {
   EXPECT_EQ(Names("C:\\d\\UKRYTY.TXT", kFilterAny), std::vector<std::string>{"ukryty.txt"});
-  EXPECT_EQ(FindError("C:\\d\\ukryty.txt", kFilterFolders), kFileNotFound);
   EXPECT_EQ(Names("C:\\d\\folder", kFilterFolders), std::vector<std::string>{"Folder"});
-  EXPECT_EQ(FindError("C:\\d\\folder", 0), kFileNotFound);
+}
+
+// A name that exists but that the filter leaves out ends the search as its last entry would (18);
+// only where no name matches is there no file (2).
+TEST_F(FindFilterTest, NamesLeftOutByTheFilterAreNoMoreFiles) {
+  drives_.MakeDirs("C:\\pusty");
+  drives_.WriteFile("C:\\tylko\\ukryty.txt", "");
+  SetDosAttrib(Host("C:\\tylko\\ukryty.txt"), "0x22");
+  drives_.WriteFile("D:\\.ukryty", "");
+  const struct {
+    const char* pattern;
+    uint32_t filter;
+    int err;
+  } kCases[] = {
+      {"C:\\d\\ukryty.txt", kFilterFolders, kNoMoreFiles},  // one name, hidden
+      {"C:\\d\\folder", 0, kNoMoreFiles},                   // one name, a folder
+      {"C:\\d\\nie-ma.txt", kFilterAny, kFileNotFound},
+      {"C:\\tylko\\*.txt", 0, kNoMoreFiles},               // every match hidden
+      {"C:\\tylko\\*.doc", 0, kFileNotFound},              // no match at all
+      {"C:\\pusty\\*", 0, kNoMoreFiles},                   // "." and ".." are folders
+      {"C:\\pusty\\*.txt", 0, kFileNotFound},
+      {"D:\\*", 0, kNoMoreFiles},                            // a drive's root lists no dots
+      {"D:\\*.txt", 0, kFileNotFound},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(FindError(c.pattern, c.filter), c.err) << c.pattern << " " << c.filter;
 }
 
 TEST_F(FileSystemTest, DotEntriesOnlyBelowTheRoot) {
@@ -186,6 +209,18 @@ TEST_F(FileSystemTest, StampIsTheLocalTimeOfTheLastWrite) {
   struct timespec early[2] = {{0, 0}, {0, 0}};
   ASSERT_EQ(utimensat(AT_FDCWD, Host("C:\\t.txt").c_str(), early, 0), 0);
   EXPECT_EQ(Entries(fs_, "C:\\*.*", kFilterAny)["t.txt"].stamp, PackStamp({1980, 1, 1, 0, 0, 0}));
+  // With summer time each stamp takes the offset of its own date, whatever the season today.
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  tzset();
+  const struct {
+    time_t utc;
+    LocalTime local;
+  } kSeasons[] = {{1705320000, {2024, 1, 15, 13, 0, 0}}, {1721044800, {2024, 7, 15, 14, 0, 0}}};
+  for (const auto& c : kSeasons) {
+    struct timespec t[2] = {{c.utc, 0}, {c.utc, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, Host("C:\\t.txt").c_str(), t, 0), 0);
+    EXPECT_EQ(Entries(fs_, "C:\\*.*", kFilterAny)["t.txt"].stamp, PackStamp(c.local)) << c.utc;
+  }
   if (old) setenv("TZ", saved.c_str(), 1);
   else unsetenv("TZ");
   tzset();

@@ -28,12 +28,15 @@ class ReadOnlyTest : public FileSystemTest {
  protected:
   void SetUp() override {
     drives_.WriteFile("C:\\d\\ro.txt", "keep");
+    ASSERT_EQ(chmod(Host("C:\\d\\ro.txt").c_str(), 0666), 0);
     ASSERT_EQ(fs_.SetAttributes("C:\\d\\RO.TXT", kAttrReadOnly | kAttrArchive), 0);
   }
 };
 
-TEST_F(ReadOnlyTest, SetAttributesTakesAwayEveryWriteBit) {
-  EXPECT_EQ(ModeOf(Host("C:\\d\\ro.txt")) & 0222, 0u);
+// The kernel refuses every other user; the owner keeps his write bit so that his Windows client
+// may clear the attribute through Samba, which refuses writes on the stored bit.
+TEST_F(ReadOnlyTest, SetAttributesTakesAwayTheWriteBitsOfOthers) {
+  EXPECT_EQ(ModeOf(Host("C:\\d\\ro.txt")), 0644u);
   uint32_t attr = 0;
   EXPECT_EQ(fs_.GetAttributes("C:\\d\\ro.txt", attr), 0);
   EXPECT_EQ(attr, uint32_t(kAttrReadOnly | kAttrArchive));
@@ -104,6 +107,29 @@ TEST_F(FileSystemTest, MakeDirAndRemoveDirErrors) {
   EXPECT_EQ(fs_.MakeDir("C:\\d\\Nowy"), 0);
   EXPECT_EQ(fs_.RemoveDir("C:\\D\\NOWY"), 0);
   EXPECT_FALSE(drives_.PathExists("C:\\d\\Nowy"));
+}
+
+// A folder is made only up to 248 characters; a file takes the whole path limit (259).
+TEST_F(FileSystemTest, FolderPathLeavesRoomForAFile) {
+  drives_.MakeDirs("C:\\d");
+  const auto path = [](std::size_t length, char c) { return "C:\\d\\" + std::string(length - 5, c); };
+  const struct {
+    std::size_t length;
+    int folder, file;
+  } kCases[] = {{248, 0, 0}, {249, kFilenameExcedRange, 0}, {259, kFilenameExcedRange, 0},
+                {260, kFilenameExcedRange, kFilenameExcedRange}};
+  char c = 'a';
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.length);
+    EXPECT_EQ(fs_.MakeDir(path(k.length, c)), k.folder);
+    EXPECT_EQ(drives_.PathExists(path(k.length, c)), k.folder == 0);
+    int err = -1;
+    auto f = fs_.Open(path(k.length, static_cast<char>(c + 1)), OpenMode::kCreate, err);
+    EXPECT_EQ(err, k.file);
+    c = static_cast<char>(c + 2);
+  }
+  // The normalised path counts: ".." spent on the way is not made.
+  EXPECT_EQ(fs_.MakeDir("C:\\d\\x\\..\\" + std::string(243, 'z')), 0);
 }
 
 TEST_F(FileSystemTest, EraseErrors) {

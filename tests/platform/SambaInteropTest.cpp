@@ -63,10 +63,14 @@ std::string Tail(const std::string& path) {
 // One smbd of the test's own, in a process group of its own so that its helpers go with it.
 class SambaServer {
  public:
-  SambaServer(const std::string& work, const std::string& share) : work_(work) {
+  // guest: the user every client works as; by default whoever runs the tests.
+  SambaServer(const std::string& work, const std::string& share, std::string guest = {}) : work_(work) {
     port_ = FreePort();
     for (const char* d : {"private", "lock", "state", "cache", "pid", "log"}) mkdir((work + "/" + d).c_str(), 0700);
-    const passwd* pw = getpwuid(geteuid());
+    if (guest.empty()) {
+      const passwd* pw = getpwuid(geteuid());
+      guest = pw ? pw->pw_name : "nobody";
+    }
     conf_ = work + "/smb.conf";
     std::ofstream c(conf_);
     c << "[global]\n"
@@ -78,7 +82,7 @@ class SambaServer {
       << "pid directory = " << work << "/pid\nncalrpc dir = " << work << "/state/ncalrpc\n"
       << "log file = " << work << "/log/log.%m\n"
       << "passdb backend = tdbsam:" << work << "/private/passdb.tdb\n"
-      << "map to guest = Bad User\nguest account = " << (pw ? pw->pw_name : "nobody") << "\n"
+      << "map to guest = Bad User\nguest account = " << guest << "\n"
       << "load printers = no\nprintcap name = /dev/null\ndisable spoolss = yes\n"
       << "store dos attributes = yes\n"
       << "[share]\npath = " << share << "\nread only = no\nguest ok = yes\n";
@@ -280,10 +284,13 @@ TEST_F(SambaInteropTest, BitsSetThroughTheLayerReadTheSameOverSmb) {
   EXPECT_EQ(fs_.SetAttributes("C:\\host-none", 0), 0);
   EXPECT_EQ(fs_.SetAttributes("C:\\host-rh", kAttrReadOnly | kAttrHidden), 0);
   EXPECT_EQ(fs_.SetAttributes("C:\\host-dir-r", kAttrReadOnly | kAttrDirectory), 0);
+  // The folder bit in a change is ignored: Samba's clients still see a file.
+  drives_.WriteFile("C:\\host-folder-bit", "");
+  EXPECT_EQ(fs_.SetAttributes("C:\\host-folder-bit", kAttrDirectory | kAttrArchive), 0);
 
   const std::vector<SmbInfo> after =
-      AllInfo(server_->Client(ask + "allinfo host-none;allinfo host-rh;allinfo host-dir-r;"));
-  ASSERT_EQ(after.size(), std::size(kEntries) + 3);
+      AllInfo(server_->Client(ask + "allinfo host-none;allinfo host-rh;allinfo host-dir-r;allinfo host-folder-bit;"));
+  ASSERT_EQ(after.size(), std::size(kEntries) + 4);
   for (std::size_t i = 0; i < std::size(kEntries); ++i) {
     const Entry& e = kEntries[i];
     EXPECT_EQ(after[i].attr, Expected(e)) << e.name;
@@ -293,8 +300,50 @@ TEST_F(SambaInteropTest, BitsSetThroughTheLayerReadTheSameOverSmb) {
   EXPECT_EQ(after[std::size(kEntries)].attr, 0u);
   EXPECT_EQ(after[std::size(kEntries) + 1].attr, uint32_t(kAttrReadOnly | kAttrHidden));
   EXPECT_EQ(after[std::size(kEntries) + 2].attr, uint32_t(kAttrReadOnly | kAttrDirectory));
+  EXPECT_EQ(after[std::size(kEntries) + 3].attr, uint32_t(kAttrArchive));
   // Samba refuses to replace a file the layer made read-only.
   const std::string out = server_->Client("put " + work_ + "/smb.conf f-ra;", false);
   EXPECT_NE(out.find("NT_STATUS_ACCESS_DENIED"), std::string::npos) << out;
   EXPECT_EQ(drives_.ReadFile("C:\\f-ra"), "");
+}
+
+// Read-only set through the layer keeps Samba's clients and every other user from writing the
+// file, yet its owner's client may clear it, as Windows always lets the owner. As root the
+// clients work as "nobody", the file's owner, so that the kernel's checks apply to them.
+TEST_F(SambaInteropTest, OwnerClearsOverSmbTheReadOnlySetThroughTheLayer) {
+  std::string guest;
+  drives_.WriteFile("C:\\wlasny.txt", "stare");
+  const std::string host = drives_.HostOf("C:\\wlasny.txt");
+  ASSERT_EQ(chmod(host.c_str(), 0666), 0);
+  if (geteuid() == 0) {
+    guest = "nobody";
+    const passwd* pw = getpwnam(guest.c_str());
+    if (!pw) GTEST_SKIP() << "no user nobody";
+    ASSERT_EQ(chown(host.c_str(), pw->pw_uid, pw->pw_gid), 0);
+    for (const std::string& d : {drives_.Root(), drives_.Host('C')}) ASSERT_EQ(chmod(d.c_str(), 0755), 0);
+    server_.reset();
+    server_ = std::make_unique<SambaServer>(work_, drives_.Host('C'), guest);
+    ASSERT_TRUE(server_->Ready()) << server_->Why();
+  }
+  ASSERT_EQ(fs_.SetAttributes("C:\\wlasny.txt", kAttrReadOnly | kAttrArchive), 0);
+  struct stat st;
+  ASSERT_EQ(stat(host.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & (S_IWGRP | S_IWOTH), 0u);  // the kernel refuses every other user
+
+  const std::string newer = work_ + "/nowy";
+  std::ofstream(newer) << "nowe";
+  std::string out = server_->Client("put " + newer + " wlasny.txt;", false);
+  EXPECT_NE(out.find("NT_STATUS_ACCESS_DENIED"), std::string::npos) << out;
+  EXPECT_EQ(drives_.ReadFile("C:\\wlasny.txt"), "stare");
+
+  out = server_->Client("setmode wlasny.txt -r;allinfo wlasny.txt;");
+  EXPECT_EQ(out.find("NT_STATUS"), std::string::npos) << out;
+  const std::vector<SmbInfo> info = AllInfo(out);
+  ASSERT_EQ(info.size(), 1u) << out;
+  EXPECT_EQ(info[0].attr, uint32_t(kAttrArchive));
+  uint32_t attr = 0;
+  EXPECT_EQ(fs_.GetAttributes("C:\\wlasny.txt", attr), 0);
+  EXPECT_EQ(attr, uint32_t(kAttrArchive));
+  out = server_->Client("put " + newer + " wlasny.txt;");
+  EXPECT_EQ(drives_.ReadFile("C:\\wlasny.txt"), "nowe") << out;
 }

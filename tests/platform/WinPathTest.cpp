@@ -40,13 +40,19 @@ INSTANTIATE_TEST_SUITE_P(
         // a name on the way loses one trailing dot and no space
         PathCase{"C:\\dir .\\f.txt", false, "dir |f.txt"}, PathCase{"C:\\a..\\b", false, "a.|b"},
         PathCase{"C:\\a \\b", false, "a |b"}, PathCase{"C:\\a. \\b", false, "a. |b"},
-        // three or more dots alone are a name; "." and ".." are resolved
-        PathCase{"C:\\...\\x", false, "...|x"}, PathCase{"C:\\a\\....", false, "a|...."},
+        // three or more dots alone are a name on the way; as the last name they name its folder
+        PathCase{"C:\\...\\x", false, "...|x"}, PathCase{"C:\\a\\....", false, "a"},
+        PathCase{"C:\\a\\...\\", false, "a"}, PathCase{"C:\\.....", false, ""},
+        PathCase{"C:\\a\\... .", false, "a"}, PathCase{"C:\\...\\...", false, "..."},
+        // "." and ".." are resolved
         PathCase{"C:\\a\\.\\b\\..\\c", false, "a|c"}, PathCase{"C:\\..\\a", false, "a"},
         // a search pattern keeps its dots, but "." and ".." still lead to a folder
         PathCase{"C:\\a\\abc..", true, "a|abc.."}, PathCase{"C:\\a\\*.", true, "a|*."},
         PathCase{"C:\\a\\.", true, "a"}, PathCase{"C:\\a\\b\\..", true, "a"}, PathCase{"C:\\a\\", true, "a|"},
         PathCase{"C:\\a\\?*", true, "a|?*"}, PathCase{"C:\\a?\\b", true, "error 123"},
+        // the DOS wildcards <, > and " are refused rather than matched
+        PathCase{"C:\\a\\<.txt", true, "error 123"}, PathCase{"C:\\a\\x>", true, "error 123"},
+        PathCase{"C:\\a\\x\"txt", true, "error 123"},
         PathCase{"C:\\a\\b?", false, "error 123"}),
     [](const ::testing::TestParamInfo<PathCase>& i) { return "case" + std::to_string(i.index); });
 
@@ -68,4 +74,20 @@ TEST_F(FileSystemTest, NormalisedPathsReachTheHostNames) {
   EXPECT_EQ(Names("C:\\a\\x\\.."), std::vector<std::string>{"a"});
   EXPECT_EQ(Names("C:\\a\\abc.."), std::vector<std::string>{"abc"});
   EXPECT_EQ(Names("C:\\a\\ABC."), std::vector<std::string>{"abc"});
+}
+
+// A last name of dots alone names the folder that holds it: nothing named by dots is made.
+TEST_F(FileSystemTest, LastNameOfDotsAloneNamesItsFolder) {
+  drives_.MakeDirs("C:\\a");
+  int err = -1;
+  EXPECT_EQ(fs_.MakeDir("C:\\a\\..."), kAlreadyExists);
+  EXPECT_EQ(fs_.MakeDir("C:\\a\\....\\"), kAlreadyExists);
+  EXPECT_EQ(fs_.MakeDir("C:\\..."), kAccessDenied);  // the drive's root
+  EXPECT_FALSE(fs_.Open("C:\\.....", OpenMode::kCreate, err));
+  EXPECT_EQ(err, kAccessDenied);
+  EXPECT_FALSE(fs_.Open("C:\\a\\...", OpenMode::kCreate, err));
+  EXPECT_EQ(err, kAccessDenied);
+  EXPECT_EQ(fs_.MakeDir("C:\\a\\nowy..."), 0);
+  EXPECT_EQ(Names("C:\\a\\*"), (std::vector<std::string>{".", "..", "nowy"}));
+  EXPECT_EQ(Names("C:\\*"), std::vector<std::string>{"a"});
 }
