@@ -1,8 +1,5 @@
 // The copy loop: block sizes, the order of closing, and what a failed step leaves behind.
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -11,6 +8,7 @@
 #include "RecordingFileSystem.h"
 #include "platform/Errors.h"
 #include "platform/FaultyFileSystem.h"
+#include "support/FileSizeLimit.h"
 
 using namespace platform::literals;
 using fileops::XferFile;
@@ -200,21 +198,16 @@ TEST_F(FileOpsTest, ShortWriteWithoutAnErrorNumberCountsAsDiskFull) {
 TEST_F(FileOpsTest, AFullDiskAfterAShortCopyIsRaisedNotTakenForTheEnd) {
   const std::string content = Pattern(120000);
   drives.WriteFile("C:\\s.bin", content);
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  if (old.rlim_max != RLIM_INFINITY && old.rlim_max < 75000) GTEST_SKIP() << "file size already limited";
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 75000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   int error = 0;
-  try {
-    XferFile(fs, r, fileops::kMove, "C:\\s.bin", "D:\\t.bin");
-  } catch (const platform::IoError& e) {
-    error = e.code();
+  {
+    testsupport::FileSizeLimit limit(75000);
+    if (!limit.Set()) GTEST_SKIP() << "the file size limit cannot be set";
+    try {
+      XferFile(fs, r, fileops::kMove, "C:\\s.bin", "D:\\t.bin");
+    } catch (const platform::IoError& e) {
+      error = e.code();
+    }
   }
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(error, platform::kDiskFull);
   EXPECT_EQ(drives.ReadFile("D:\\t.bin"), content.substr(0, 75000));
   EXPECT_EQ(drives.ReadFile("C:\\s.bin"), content);

@@ -3,12 +3,10 @@
 // failing read or write would have answered.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +19,7 @@
 
 #include "platform/Errors.h"
 #include "platform/PosixFile.h"
+#include "support/FileSizeLimit.h"
 
 using platform::PosixFile;
 
@@ -278,17 +277,10 @@ TEST_F(BlockCopy, ARefusedWriteIsAFullDiskAndKeepsWhatWasWritten) {
   Put(Path("s"), content);
   auto in = OpenAt(Path("s"), O_RDWR);
   auto out = OpenAt(Path("t"), O_RDWR | O_CREAT | O_TRUNC);
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  if (old.rlim_max != RLIM_INFINITY && old.rlim_max < 75000) GTEST_SKIP() << "file size already limited";
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 75000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  testsupport::FileSizeLimit limit(75000);
+  if (!limit.Set()) GTEST_SKIP() << "the file size limit cannot be set";
   int err = -1;
   const std::vector<std::size_t> blocks = CopyAll(*in, *out, err);
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(err, platform::kDiskFull);
   // The kernel's copy stops short at the limit, which ends the first block; the second finds the
   // disk full through its write.
