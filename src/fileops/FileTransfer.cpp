@@ -49,8 +49,9 @@ void CopyBlocks(platform::FileSystem& fs, Reporter& r, platform::File& in, platf
     // Where the host copies between the files itself, one call may move the rest of the file; the
     // buffer carries one block otherwise. Until the progress text is up no call goes more than a
     // block past the byte that earns it, so that the text comes before the bulk of the file.
-    const std::size_t want = progressShown ? std::numeric_limits<std::size_t>::max()
-                                           : static_cast<std::size_t>(std::max<uint64_t>(kProgressFrom + 1 - copied, kBlockSize));
+    const std::size_t want =
+        progressShown ? std::numeric_limits<std::size_t>::max()
+                      : static_cast<std::size_t>(std::max<uint64_t>(kProgressFrom + 1 - copied, kBlockSize));
     std::size_t got = 0;
     if (int err = in.CopyBlock(out, want, buffer.get(), kBlockSize, got); err != 0) throw platform::IoError(err);
     if (got == 0) return;

@@ -62,7 +62,8 @@ class RecordingFileSystem : public platform::FileSystem {
     int CopyBlock(platform::File& to, std::size_t want, char* buffer, std::size_t bufferSize,
                   std::size_t& copied) override {
       auto* target = dynamic_cast<RecordingFile*>(&to);
-      if (target == nullptr || !owner_.hostCopies) return platform::File::CopyBlock(to, want, buffer, bufferSize, copied);
+      if (target == nullptr || !owner_.hostCopies)
+        return platform::File::CopyBlock(to, want, buffer, bufferSize, copied);
       const int err = inner_->CopyBlock(*target->inner_, want, buffer, bufferSize, copied);
       owner_.events.push_back("B " + path_ + " " + target->path_ + " " + std::to_string(want) + "/" +
                               std::to_string(copied));

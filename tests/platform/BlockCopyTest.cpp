@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -124,7 +125,9 @@ TEST_P(BlockSizes, TheKernelMovesEveryByteInBlocksOfAtMostTheAskedSize) {
   auto out = OpenAt(Path("t"), O_RDWR | O_CREAT | O_TRUNC);
   ProbedFile* source = in.get();
   if (c.kernelMost != 0)
-    in->kernel = [&](int from, int to, std::size_t size) { return source->Real(from, to, std::min(size, c.kernelMost)); };
+    in->kernel = [&](int from, int to, std::size_t size) {
+      return source->Real(from, to, std::min(size, c.kernelMost));
+    };
   int err = -1;
   EXPECT_EQ(CopyAll(*in, *out, err, c.want), c.blocks);
   EXPECT_EQ(err, 0);
