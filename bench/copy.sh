@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Times the copy of one 1 GiB file (XferFile against cp) and of a tree of 20,000 small files in
-# 2,000 folders (CopyTree against cp -r) in one hyperfine run each, and prints the ratios.
+# Times the copy of one 1 GiB file (XferFile against cp and against one kernel copy call for the
+# whole file) and of a tree of 20,000 small files in 2,000 folders (CopyTree against cp -r) in one
+# hyperfine run each, at least 10 runs of every command, and prints the ratios.
 #   bench/copy.sh [build folder]        (default: build)
 # Needs about 2.2 GiB free under $TMPDIR (default /tmp); everything made is removed at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 source bench/common.sh
-bench_build bench_copy block_copy_floor
+bench_build bench_copy one_call_copy
 bench="$build/bench/bench_copy"
-floor="$build/bench/block_copy_floor"
+floor="$build/bench/one_call_copy"
+# The targets are ratios of medians, which want at least 10 runs.
+[ "$runs" -ge 10 ] || runs=10
 bench_need hyperfine jq
 
 tmp=${TMPDIR:-/tmp}
@@ -31,25 +34,25 @@ for d in $(seq -w 0 1999); do
   done
 done
 
+echo "load average at the start: $(bench_load)"
 hyperfine --warmup 1 --runs "$runs" --export-json "$work/file.json" \
   --prepare "rm -f '$work/copy.bin'; sync" \
   -n XferFile "'$bench' file 'C:\\big.bin' 'C:\\copy.bin'" \
   -n cp "cp '$work/big.bin' '$work/copy.bin'" \
-  -n "kernel copies of 50,000 bytes" "'$floor' '$work/big.bin' '$work/copy.bin'"
+  -n "one kernel copy call" "'$floor' '$work/big.bin' '$work/copy.bin'"
 cmp "$work/big.bin" "$work/copy.bin"
 rm -f "$work/copy.bin"
 
-hyperfine --warmup 1 --runs 10 --export-json "$work/tree.json" \
+hyperfine --warmup 1 --runs "$runs" --export-json "$work/tree.json" \
   --prepare "rm -rf '$work/copy'; sync" \
   -n CopyTree "'$bench' tree 'C:\\tree' 'C:\\copy'" \
   -n "cp -r" "cp -r '$work/tree' '$work/copy'"
 diff -r "$work/tree" "$work/copy"
 
-file_time=$(hf_ratio "$work/file.json" 0 1)
-tree_time=$(hf_ratio "$work/tree.json" 0 1)
+file_time=$(hf_median_ratio "$work/file.json" 0 1)
 echo
-echo "1 GiB file: XferFile takes $file_time x the time of cp, so its throughput is $(jq -n "1 / $file_time | . * 100 | round / 100") x cp's (target: at least 0.9; medians: $(hf_median_ratio "$work/file.json" 0 1) x the time)"
-echo "the same against the kernel's copy in blocks of 50,000 bytes alone: XferFile takes $(hf_ratio "$work/file.json" 0 2) x its time (medians: $(hf_median_ratio "$work/file.json" 0 2) x), $(hf_cpu_ratio "$work/file.json" 0 2) x its processor time; cp takes $(hf_ratio "$work/file.json" 1 2) x"
-echo "20,000 files: CopyTree takes $tree_time x the time of cp -r (target: at most 1.3; medians: $(hf_median_ratio "$work/tree.json" 0 1) x)"
-echo "processor time: XferFile $(hf_cpu_ratio "$work/file.json" 0 1) x cp (target: at most 1.2), CopyTree $(hf_cpu_ratio "$work/tree.json" 0 1) x cp -r"
+echo "1 GiB file: XferFile takes $file_time x the time of cp (medians of $runs runs), so its throughput is $(jq -n "1 / $file_time | . * 1000 | round / 1000") x cp's (target: at least 1.0; means: $(hf_ratio "$work/file.json" 0 1) x the time; $(hf_mean "$work/file.json" 0) vs $(hf_mean "$work/file.json" 1))"
+echo "the same against one kernel copy call for the whole file: XferFile takes $(hf_median_ratio "$work/file.json" 0 2) x its time (medians; target: at most 1.05; means: $(hf_ratio "$work/file.json" 0 2) x), $(hf_cpu_ratio "$work/file.json" 0 2) x its processor time; cp takes $(hf_median_ratio "$work/file.json" 1 2) x"
+echo "20,000 files: CopyTree takes $(hf_median_ratio "$work/tree.json" 0 1) x the time of cp -r (medians; target: at most 1.3; means: $(hf_ratio "$work/tree.json" 0 1) x)"
+echo "processor time: XferFile $(hf_cpu_ratio "$work/file.json" 0 1) x cp (target: at most 1.1), CopyTree $(hf_cpu_ratio "$work/tree.json" 0 1) x cp -r"
 echo "load average at the end: $(bench_load)"

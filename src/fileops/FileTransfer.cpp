@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "fileops/FileOps.h"
@@ -44,9 +46,14 @@ void CopyBlocks(platform::FileSystem& fs, Reporter& r, platform::File& in, platf
   uint64_t copied = 0;
   bool progressShown = false;
   for (;;) {
-    // The host copies the block between the files where it can; the buffer carries it otherwise.
+    // Where the host copies between the files itself, one call may move the rest of the file; the
+    // buffer carries one block otherwise. Until the progress text is up no call goes more than a
+    // block past the byte that earns it, so that the text comes before the bulk of the file.
+    const std::size_t want =
+        progressShown ? std::numeric_limits<std::size_t>::max()
+                      : static_cast<std::size_t>(std::max<uint64_t>(kProgressFrom + 1 - copied, kBlockSize));
     std::size_t got = 0;
-    if (int err = in.CopyBlock(out, buffer.get(), kBlockSize, got); err != 0) throw platform::IoError(err);
+    if (int err = in.CopyBlock(out, want, buffer.get(), kBlockSize, got); err != 0) throw platform::IoError(err);
     if (got == 0) return;
     copied += got;
     if (!progressShown && copied > kProgressFrom) {

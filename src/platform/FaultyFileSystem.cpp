@@ -22,15 +22,22 @@ class FaultyFile : public File {
     if (int err = fs_.Check(FsCall::Write, path_)) return err;
     return inner_->Write(data, size, written);
   }
-  int CopyBlock(File& to, char* buffer, std::size_t want, std::size_t& copied) override {
+  int CopyBlock(File& to, std::size_t want, char* buffer, std::size_t bufferSize, std::size_t& copied) override {
     copied = 0;
     auto* target = dynamic_cast<FaultyFile*>(&to);
-    // A write that a rule may fail goes through Write, which stores nothing when it fails; so do
-    // the blocks to a file of another kind.
-    if (target == nullptr || fs_.MayFail(FsCall::Write, target->path_)) return File::CopyBlock(to, buffer, want, copied);
-    if (int err = fs_.Check(FsCall::Read, path_)) return err;
-    const int err = inner_->CopyBlock(*target->inner_, buffer, want, copied);
-    if (copied > 0) fs_.Check(FsCall::Write, target->path_);  // counted; no rule can fail it
+    // Where a rule may fail the read or the write, the copy goes block by block through Read and
+    // Write, so that it fails at the block the rule counts to and a failing write stores nothing;
+    // so do the copies to a file of another kind.
+    if (target == nullptr || fs_.MayFail(FsCall::Read, path_) || fs_.MayFail(FsCall::Write, target->path_))
+      return File::CopyBlock(to, want, buffer, bufferSize, copied);
+    const int err = inner_->CopyBlock(*target->inner_, want, buffer, bufferSize, copied);
+    // Counted as the reads and writes of the blocks it stands for; no rule can fail them.
+    const std::size_t blocks = bufferSize == 0 ? 0 : (copied + bufferSize - 1) / bufferSize;
+    if (blocks == 0) fs_.Check(FsCall::Read, path_);
+    for (std::size_t i = 0; i < blocks; ++i) {
+      fs_.Check(FsCall::Read, path_);
+      fs_.Check(FsCall::Write, target->path_);
+    }
     return err;
   }
   int Close() override {

@@ -21,8 +21,9 @@ class FaultyFileSystem : public FileSystem {
   // file was opened with. A failing Write stores nothing and reports a short write.
   void Fail(FsCall call, const std::string& pathPart, int error, int skip = 0, int times = -1);
   void Clear();
-  // How many calls of a kind were made, failed or not. A block copy counts as the Read and, when
-  // bytes came, the Write it stands for, and fails as they would.
+  // How many calls of a kind were made, failed or not. A block copy counts as the Reads and Writes
+  // of the blocks of the buffer it stands for (one Read when nothing came). While a rule may fail
+  // its Read or its Write, it goes block by block through them.
   int Count(FsCall call) const;
 
   std::unique_ptr<DirSearch> Find(const std::string& pattern, uint32_t filter, int& err) override;

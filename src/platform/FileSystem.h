@@ -67,18 +67,20 @@ class File {
   // written < size reports a short write (disk full); the answer is then kDiskFull.
   virtual int Write(const char* data, std::size_t size, std::size_t& written) = 0;
   virtual int Close() = 0;
-  // Copies the next block of up to want bytes from this file to `to`, each at its own position: what
-  // a Read of want bytes and a Write of what came do, left to the host where it can copy between the
-  // two files itself. buffer (want bytes) carries the bytes where they pass through the program.
-  // copied is what reached `to`; 0 without an error only at the end of this file. A failure answers
-  // the error number of the side that failed, as Read or Write would have answered it.
-  virtual int CopyBlock(File& to, char* buffer, std::size_t want, std::size_t& copied);
+  // Copies the next block of at most want bytes from this file to `to`, each at its own position:
+  // what a Read and a Write of what came do. Where the bytes pass through the program they go through
+  // buffer, one block of at most bufferSize bytes per call; where the host copies between the two
+  // files itself, one call may move up to want bytes (want may exceed the rest of the file). copied
+  // is what reached `to`, possibly less than asked; 0 without an error only at the end of this file.
+  // A failure answers the error number of the side that failed, as Read or Write would have
+  // answered it.
+  virtual int CopyBlock(File& to, std::size_t want, char* buffer, std::size_t bufferSize, std::size_t& copied);
 };
 
-inline int File::CopyBlock(File& to, char* buffer, std::size_t want, std::size_t& copied) {
+inline int File::CopyBlock(File& to, std::size_t want, char* buffer, std::size_t bufferSize, std::size_t& copied) {
   copied = 0;
   std::size_t got = 0;
-  if (int err = Read(buffer, want, got); err != 0) return err;
+  if (int err = Read(buffer, want < bufferSize ? want : bufferSize, got); err != 0) return err;
   if (got == 0) return kOk;
   const int err = to.Write(buffer, got, copied);
   if (err != 0) return err;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/Errors.h"
@@ -49,19 +50,25 @@ namespace {
 // call): asking again for every block would only fail again.
 bool KernelCannotCopy(int e) { return e == EXDEV || e == EINVAL || e == ENOSYS || e == EOPNOTSUPP || e == EBADF; }
 
+// The most one read, write or copy call of Linux moves (INT_MAX less a page). A larger request is
+// cut to it anyway, and one whose end would pass the largest file offset is refused (EOVERFLOW).
+constexpr std::size_t kKernelCallLimit = 0x7ffff000;
+
 }  // namespace
 
 ssize_t PosixFile::KernelCopy(int from, int to, std::size_t size) {
   return ::copy_file_range(from, nullptr, to, nullptr, size, 0);
 }
 
-int PosixFile::CopyBlock(File& to, char* buffer, std::size_t want, std::size_t& copied) {
+int PosixFile::CopyBlock(File& to, std::size_t want, char* buffer, std::size_t bufferSize, std::size_t& copied) {
   auto* host = dynamic_cast<PosixFile*>(&to);
-  if (host == nullptr || !kernelCopies_ || fd_ < 0 || host->fd_ < 0) return File::CopyBlock(to, buffer, want, copied);
+  if (host == nullptr || !kernelCopies_ || fd_ < 0 || host->fd_ < 0)
+    return File::CopyBlock(to, want, buffer, bufferSize, copied);
   copied = 0;
   for (;;) {
-    const ssize_t n = KernelCopy(fd_, host->fd_, want);
-    // A block may come short of want: the next one goes on from there. Only nothing is the end.
+    const ssize_t n = KernelCopy(fd_, host->fd_, std::min(want, kKernelCallLimit));
+    // A block may come short of want (a full disk, a signal, the call's limit): the next one goes on
+    // from there. Only nothing is the end.
     if (n > 0) {
       copied = static_cast<std::size_t>(n);
       kernelCopied_ = true;
@@ -75,7 +82,7 @@ int PosixFile::CopyBlock(File& to, char* buffer, std::size_t want, std::size_t& 
     // tells the end of the file from a file the kernel copies nothing of (some report no size).
     // After a failure it finds the side that failed, which the kernel's error does not tell (EIO),
     // and answers the read's or the write's own error number.
-    const int err = File::CopyBlock(to, buffer, want, copied);
+    const int err = File::CopyBlock(to, want, buffer, bufferSize, copied);
     if (n == 0 && copied > 0) kernelCopies_ = false;
     return err;
   }

@@ -17,9 +17,10 @@ class PosixFile : public File {
   int Read(char* buffer, std::size_t want, std::size_t& got) override;
   int Write(const char* data, std::size_t size, std::size_t& written) override;
   int Close() override;
-  // Between two host files the kernel copies the block (copy_file_range), sparing the trip through
-  // the buffer; where it cannot, or fails, the block goes through Read and Write.
-  int CopyBlock(File& to, char* buffer, std::size_t want, std::size_t& copied) override;
+  // Between two host files the kernel copies as much as it takes in one call (copy_file_range),
+  // sparing the trip through the buffer; where it cannot, or fails, one block goes through Read and
+  // Write.
+  int CopyBlock(File& to, std::size_t want, char* buffer, std::size_t bufferSize, std::size_t& copied) override;
 
  protected:
   // The kernel's copy between two descriptors at their positions, as copy_file_range answers.

@@ -18,6 +18,8 @@ class RecordingFileSystem : public platform::FileSystem {
   // copy between two of its files), "C <path>".
   std::vector<std::string> events;
   int openFiles = 0;
+  // false: its files copy as a host that cannot copy between files does, through Read and Write.
+  bool hostCopies = true;
 
   std::unique_ptr<platform::DirSearch> Find(const std::string& pattern, uint32_t filter, int& err) override {
     return inner_.Find(pattern, filter, err);
@@ -57,10 +59,12 @@ class RecordingFileSystem : public platform::FileSystem {
       owner_.events.push_back("W " + path_ + " " + std::to_string(size) + "/" + std::to_string(written));
       return err;
     }
-    int CopyBlock(platform::File& to, char* buffer, std::size_t want, std::size_t& copied) override {
+    int CopyBlock(platform::File& to, std::size_t want, char* buffer, std::size_t bufferSize,
+                  std::size_t& copied) override {
       auto* target = dynamic_cast<RecordingFile*>(&to);
-      if (target == nullptr) return platform::File::CopyBlock(to, buffer, want, copied);
-      const int err = inner_->CopyBlock(*target->inner_, buffer, want, copied);
+      if (target == nullptr || !owner_.hostCopies)
+        return platform::File::CopyBlock(to, want, buffer, bufferSize, copied);
+      const int err = inner_->CopyBlock(*target->inner_, want, buffer, bufferSize, copied);
       owner_.events.push_back("B " + path_ + " " + target->path_ + " " + std::to_string(want) + "/" +
                               std::to_string(copied));
       return err;

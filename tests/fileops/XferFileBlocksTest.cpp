@@ -1,11 +1,14 @@
 // The copy loop: block sizes, the order of closing, and what a failed step leaves behind.
 
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "FileOpsFixture.h"
 #include "RecordingFileSystem.h"
 #include "platform/Errors.h"
 #include "platform/FaultyFileSystem.h"
+#include "support/FileSizeLimit.h"
 
 using namespace platform::literals;
 using fileops::XferFile;
@@ -16,36 +19,90 @@ using platform::FsCall;
 
 namespace {
 
-struct BlockCase {
-  std::size_t size;
-  std::vector<std::size_t> blocks;  // bytes each block copy moves, the final empty one included
+// Statuses go into the file system's record, so that a test sees when a text came among the blocks.
+class StatusIntoEvents : public fileops::Reporter {
+ public:
+  explicit StatusIntoEvents(std::vector<std::string>& events) : events_(events) {}
+  void Status(const std::string& text) override { events_.push_back("S" + text); }
+  void Log(const std::string&) override {}
+  void Pump() override {}
+
+ private:
+  std::vector<std::string>& events_;
 };
-void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.size << " bytes"; }
+
+constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
+
+// The host copying between the files: "B" with what each call asked and what it moved.
+std::vector<std::string> Runs(std::vector<std::pair<std::size_t, std::size_t>> runs) {
+  std::vector<std::string> out;
+  for (auto [want, got] : runs)
+    out.push_back("B C:\\s.bin D:\\t.bin " + std::to_string(want) + "/" + std::to_string(got));
+  return out;
+}
+
+// Through the buffer: a read of 50,000 bytes and a write of what came, for each block.
+std::vector<std::string> Blocks(std::vector<std::size_t> blocks) {
+  std::vector<std::string> out;
+  for (std::size_t got : blocks) {
+    out.push_back("R C:\\s.bin 50000/" + std::to_string(got));
+    if (got > 0) out.push_back("W D:\\t.bin " + std::to_string(got) + "/" + std::to_string(got));
+  }
+  return out;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+struct BlockCase {
+  const char* name;
+  std::size_t size;
+  bool hostCopies;
+  std::vector<std::string> copy;  // what happens between the opens and the closes
+};
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
 
 class BlockTest : public FileOpsTest, public ::testing::WithParamInterface<BlockCase> {};
 
-TEST_P(BlockTest, CopiesFullBlocksUntilOneIsEmpty) {
+TEST_P(BlockTest, CopiesUntilACopyMovesNothing) {
   const BlockCase& c = GetParam();
   const std::string content = Pattern(c.size);
   drives.WriteFile("C:\\s.bin", content);
   RecordingFileSystem rec(fs);
-  ASSERT_TRUE(XferFile(rec, r, fileops::kCopy, "C:\\s.bin", "D:\\t.bin"));
+  rec.hostCopies = c.hostCopies;
+  StatusIntoEvents statuses(rec.events);
+  ASSERT_TRUE(XferFile(rec, statuses, fileops::kCopy, "C:\\s.bin", "D:\\t.bin"));
 
-  std::vector<std::string> want;
-  for (std::size_t got : c.blocks) want.push_back("B C:\\s.bin D:\\t.bin 50000/" + std::to_string(got));
-  want.push_back("C C:\\s.bin");
-  want.push_back("C D:\\t.bin");
-  EXPECT_EQ(rec.events, want);
+  const std::vector<std::string> end{"C C:\\s.bin", "C D:\\t.bin", "S skopiowałem C:\\s.bin do D:\\t.bin"_w};
+  EXPECT_EQ(rec.events, c.copy + end);
   EXPECT_EQ(rec.openFiles, 0);
   EXPECT_EQ(drives.ReadFile("D:\\t.bin"), content);
-  EXPECT_EQ(r.LastStatus(), " skopiowałem C:\\s.bin do D:\\t.bin"_w);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, BlockTest,
-                         ::testing::Values(BlockCase{0, {0}}, BlockCase{1, {1, 0}}, BlockCase{49999, {49999, 0}},
-                                           BlockCase{50000, {50000, 0}}, BlockCase{50001, {50000, 1, 0}},
-                                           BlockCase{100001, {50000, 50000, 1, 0}}),
-                         [](const auto& info) { return "Bytes" + std::to_string(info.param.size); });
+const std::vector<std::string> kProgress12M{"S plik D:\\t.bin 12.000.000 B ... "};
+const std::vector<std::string> kProgress10M{"S plik D:\\t.bin 10.050.001 B ... "};
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, BlockTest,
+    ::testing::Values(
+        // Where the host copies, one call takes the rest of the file. Until the progress text is up
+        // a call stops at the byte that earns it, so the text comes before the bulk of a large file.
+        BlockCase{"HostEmpty", 0, true, Runs({{10000001, 0}})},
+        BlockCase{"Host100001", 100001, true, Runs({{10000001, 100001}, {9900000, 0}})},
+        BlockCase{"Host12M", 12000000, true,
+                  Runs({{10000001, 10000001}}) + kProgress12M + Runs({{kAll, 1999999}, {kAll, 0}})},
+        // Through the buffer, blocks of 50,000 bytes, around the progress text too.
+        BlockCase{"BufferEmpty", 0, false, Blocks({0})},
+        BlockCase{"Buffer1", 1, false, Blocks({1, 0})},
+        BlockCase{"Buffer49999", 49999, false, Blocks({49999, 0})},
+        BlockCase{"Buffer50000", 50000, false, Blocks({50000, 0})},
+        BlockCase{"Buffer50001", 50001, false, Blocks({50000, 1, 0})},
+        BlockCase{"Buffer100001", 100001, false, Blocks({50000, 50000, 1, 0})},
+        BlockCase{"Buffer10050001", 10050001, false,
+                  Blocks(std::vector<std::size_t>(201, 50000)) + kProgress10M + Blocks({1, 0})}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- failures that are raised ----
 
@@ -134,6 +191,27 @@ TEST_F(FileOpsTest, ShortWriteWithoutAnErrorNumberCountsAsDiskFull) {
     EXPECT_EQ(e.code(), platform::kDiskFull);
   }
   EXPECT_EQ(drives.ReadFile("D:\\t.bin").size(), 500u);
+}
+
+// A real limit on the target's size: the host's copy stops short at it, and the next copy fails.
+// That is a full disk, raised, with the partial target left; not the end of the source.
+TEST_F(FileOpsTest, AFullDiskAfterAShortCopyIsRaisedNotTakenForTheEnd) {
+  const std::string content = Pattern(120000);
+  drives.WriteFile("C:\\s.bin", content);
+  int error = 0;
+  {
+    testsupport::FileSizeLimit limit(75000);
+    if (!limit.Set()) GTEST_SKIP() << "the file size limit cannot be set";
+    try {
+      XferFile(fs, r, fileops::kMove, "C:\\s.bin", "D:\\t.bin");
+    } catch (const platform::IoError& e) {
+      error = e.code();
+    }
+  }
+  EXPECT_EQ(error, platform::kDiskFull);
+  EXPECT_EQ(drives.ReadFile("D:\\t.bin"), content.substr(0, 75000));
+  EXPECT_EQ(drives.ReadFile("C:\\s.bin"), content);
+  EXPECT_TRUE(r.statuses.empty());
 }
 
 }  // namespace

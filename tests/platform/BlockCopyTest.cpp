@@ -1,30 +1,33 @@
-// The block copy between two host files: the kernel moves the bytes where it can, and what a
-// failure answers is what the failing read or write would have answered.
+// The block copy between two host files: the kernel moves as many bytes per call as it is asked
+// for where it can, the buffer one block where it cannot, and what a failure answers is what the
+// failing read or write would have answered.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Errors.h"
 #include "platform/PosixFile.h"
+#include "support/FileSizeLimit.h"
 
 using platform::PosixFile;
 
 namespace {
 
 constexpr std::size_t kBlock = 50000;
+constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
 
 std::string Pattern(std::size_t n) {
   std::string s(n, '\0');
@@ -85,13 +88,14 @@ class BlockCopy : public ::testing::Test {
     EXPECT_GE(fd, 0) << path;
     return std::make_unique<ProbedFile>(fd);
   }
-  // Copies block by block until a block is empty or fails; answers the sizes of the blocks.
-  static std::vector<std::size_t> CopyAll(PosixFile& from, platform::File& to, int& err) {
+  // Copies block by block, each asking for want bytes with a buffer of 50,000, until a block is
+  // empty or fails; answers the sizes of the blocks.
+  static std::vector<std::size_t> CopyAll(PosixFile& from, platform::File& to, int& err, std::size_t want = kAll) {
     std::vector<char> buffer(kBlock);
     std::vector<std::size_t> blocks;
     for (;;) {
       std::size_t copied = 0;
-      err = from.CopyBlock(to, buffer.data(), kBlock, copied);
+      err = from.CopyBlock(to, want, buffer.data(), buffer.size(), copied);
       blocks.push_back(copied);
       if (err != 0 || copied == 0) return blocks;
     }
@@ -102,22 +106,30 @@ class BlockCopy : public ::testing::Test {
 
 struct SizeCase {
   std::size_t size;
+  std::size_t want;        // what each block asks for
+  std::size_t kernelMost;  // the most the kernel copies per call; 0: as it will
   std::vector<std::size_t> blocks;
   // An empty file asks one read: the kernel's nothing could be a file it copies nothing of. Once
   // it has copied bytes, its nothing is the end.
   std::size_t reads;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.size << " bytes, want " << c.want; }
 
 class BlockSizes : public BlockCopy, public ::testing::WithParamInterface<SizeCase> {};
 
-TEST_P(BlockSizes, TheKernelMovesEveryByteInBlocksOfTheAskedSize) {
+TEST_P(BlockSizes, TheKernelMovesEveryByteInBlocksOfAtMostTheAskedSize) {
   const SizeCase& c = GetParam();
   const std::string content = Pattern(c.size);
   Put(Path("s"), content);
   auto in = OpenAt(Path("s"), O_RDWR);
   auto out = OpenAt(Path("t"), O_RDWR | O_CREAT | O_TRUNC);
+  ProbedFile* source = in.get();
+  if (c.kernelMost != 0)
+    in->kernel = [&](int from, int to, std::size_t size) {
+      return source->Real(from, to, std::min(size, c.kernelMost));
+    };
   int err = -1;
-  EXPECT_EQ(CopyAll(*in, *out, err), c.blocks);
+  EXPECT_EQ(CopyAll(*in, *out, err, c.want), c.blocks);
   EXPECT_EQ(err, 0);
   EXPECT_EQ(in->bytesRead, 0u);  // nothing came through the buffer
   EXPECT_EQ(in->reads, c.reads);
@@ -125,11 +137,22 @@ TEST_P(BlockSizes, TheKernelMovesEveryByteInBlocksOfTheAskedSize) {
   EXPECT_EQ(Get(Path("t")), content);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, BlockSizes,
-                         ::testing::Values(SizeCase{0, {0}, 1}, SizeCase{1, {1, 0}, 0}, SizeCase{49999, {49999, 0}, 0},
-                                           SizeCase{50000, {50000, 0}, 0}, SizeCase{50001, {50000, 1, 0}, 0},
-                                           SizeCase{100001, {50000, 50000, 1, 0}, 0}),
-                         [](const auto& info) { return "Bytes" + std::to_string(info.param.size); });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, BlockSizes,
+    ::testing::Values(
+        // Asked for everything, the kernel copies the rest of the file in one call (the call's own
+        // limit is past these sizes), or in the pieces it chooses.
+        SizeCase{0, kAll, 0, {0}, 1}, SizeCase{1, kAll, 0, {1, 0}, 0}, SizeCase{100001, kAll, 0, {100001, 0}, 0},
+        SizeCase{3000000, kAll, 0, {3000000, 0}, 0}, SizeCase{120000, kAll, 70000, {70000, 50000, 0}, 0},
+        // Asked for less, no block is larger than asked.
+        SizeCase{49999, kBlock, 0, {49999, 0}, 0}, SizeCase{50000, kBlock, 0, {50000, 0}, 0},
+        SizeCase{50001, kBlock, 0, {50000, 1, 0}, 0}, SizeCase{100001, kBlock, 0, {50000, 50000, 1, 0}, 0},
+        SizeCase{100001, 70000, 0, {70000, 30001, 0}, 0}),
+    [](const auto& info) {
+      return "Bytes" + std::to_string(info.param.size) +
+             (info.param.want == kAll ? "" : "Asked" + std::to_string(info.param.want)) +
+             (info.param.kernelMost == 0 ? "" : "KernelTakes" + std::to_string(info.param.kernelMost));
+    });
 
 TEST_F(BlockCopy, StartsAndEndsAtEachFilesOwnPosition) {
   const std::string content = Pattern(70000);
@@ -141,13 +164,14 @@ TEST_F(BlockCopy, StartsAndEndsAtEachFilesOwnPosition) {
   ASSERT_EQ(in->Read(head, sizeof head, n), 0);
   ASSERT_EQ(out->Write("abc", 3, n), 0);
   int err = -1;
-  EXPECT_EQ(CopyAll(*in, *out, err), (std::vector<std::size_t>{50000, 19990, 0}));
+  EXPECT_EQ(CopyAll(*in, *out, err, kBlock), (std::vector<std::size_t>{50000, 19990, 0}));
   ASSERT_EQ(out->Write("xyz", 3, n), 0);
   EXPECT_EQ(out->Close(), 0);
   EXPECT_EQ(Get(Path("t")), "abc" + content.substr(10) + "xyz");
 }
 
-// Between file systems the kernel may refuse; the bytes then go through the buffer.
+// Between file systems the kernel may refuse; the bytes then go through the buffer in blocks of its
+// size, however much was asked for.
 TEST_F(BlockCopy, CopiesBetweenFileSystems) {
   struct stat shm {}, tmp {};
   if (::stat("/dev/shm", &shm) != 0 || ::stat(dir_.c_str(), &tmp) != 0 || shm.st_dev == tmp.st_dev)
@@ -168,8 +192,33 @@ TEST_F(BlockCopy, CopiesBetweenFileSystems) {
   EXPECT_EQ(Get(Path("t")), content);
 }
 
-// The kernel fails in the middle of the second block: the rest of it is done again through the
-// buffer, which tells which side failed and answers that side's error.
+// A kernel that cannot copy between the two files is asked once: the file goes on through the
+// buffer, in blocks of its size however much was asked for.
+TEST_F(BlockCopy, AKernelThatCannotCopyIsAskedOnceAndTheBufferCarriesBlocks) {
+  const std::string content = Pattern(120000);
+  Put(Path("s"), content);
+  for (const int refusal : {EXDEV, ENOSYS, EINVAL, EOPNOTSUPP, EBADF}) {
+    SCOPED_TRACE(refusal);
+    auto in = OpenAt(Path("s"), O_RDWR);
+    auto out = OpenAt(Path("t"), O_RDWR | O_CREAT | O_TRUNC);
+    int asked = 0;
+    in->kernel = [&](int, int, std::size_t) -> ssize_t {
+      ++asked;
+      errno = refusal;
+      return -1;
+    };
+    int err = -1;
+    EXPECT_EQ(CopyAll(*in, *out, err), (std::vector<std::size_t>{50000, 50000, 20000, 0}));
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(in->bytesRead, content.size());
+    EXPECT_EQ(out->Close(), 0);
+    EXPECT_EQ(Get(Path("t")), content);
+  }
+}
+
+// The kernel stops short after 70,000 bytes and then fails: the next block is done again through
+// the buffer, which tells which side failed and answers that side's error.
 struct FaultCase {
   const char* name;
   int kernelErrno;    // the kernel copy's failure; 0: it copies nothing, as from a file without size
@@ -231,21 +280,14 @@ TEST_F(BlockCopy, ARefusedWriteIsAFullDiskAndKeepsWhatWasWritten) {
   Put(Path("s"), content);
   auto in = OpenAt(Path("s"), O_RDWR);
   auto out = OpenAt(Path("t"), O_RDWR | O_CREAT | O_TRUNC);
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  if (old.rlim_max != RLIM_INFINITY && old.rlim_max < 75000) GTEST_SKIP() << "file size already limited";
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 75000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  testsupport::FileSizeLimit limit(75000);
+  if (!limit.Set()) GTEST_SKIP() << "the file size limit cannot be set";
   int err = -1;
   const std::vector<std::size_t> blocks = CopyAll(*in, *out, err);
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(err, platform::kDiskFull);
-  // The kernel's copy stops short at the limit, which ends the second block; the third finds the
+  // The kernel's copy stops short at the limit, which ends the first block; the second finds the
   // disk full through its write.
-  EXPECT_EQ(blocks, (std::vector<std::size_t>{50000, 25000, 0}));
+  EXPECT_EQ(blocks, (std::vector<std::size_t>{75000, 0}));
   EXPECT_EQ(out->Close(), 0);
   EXPECT_EQ(Get(Path("t")), content.substr(0, 75000));
 }

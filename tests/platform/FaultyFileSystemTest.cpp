@@ -1,3 +1,6 @@
+#include <limits>
+#include <vector>
+
 #include "FileSystemFixture.h"
 #include "platform/FaultyFileSystem.h"
 #include "platform/TextFile.h"
@@ -79,28 +82,33 @@ TEST_F(FaultyTest, RenameIsMatchedByItsSourcePath) {
   EXPECT_EQ(faulty_.Rename("C:\\b.txt", "C:\\c.txt"), kAccessDenied);
 }
 
-// A block copy fails as the read or the write it stands for, with the rules and counts of those.
+// A block copy fails as the read or the write it stands for, with the rules and counts of those:
+// while no rule can fail it the host copies the rest of the file at once, counted as the reads and
+// writes of its blocks; otherwise it goes block by block.
 TEST_F(FaultyTest, ABlockCopyFailsAsItsReadOrItsWrite) {
   struct Case {
     const char* name;
     FsCall call;
     const char* path;
     int error;
+    int skip;
     std::vector<std::size_t> blocks;  // what each block copy moved, the failing one last
     int answer;
     int reads, writes;                // the counts afterwards
   };
   const Case cases[] = {
-      {"no rule", FsCall::Open, "nothing", 0, {50000, 50000, 20000, 0}, 0, 4, 3},
-      {"second read fails", FsCall::Read, "SRC", kReadFault, {50000, 0}, kReadFault, 2, 1},
-      {"second write fails", FsCall::Write, "cel", kDiskFull, {50000, 0}, kDiskFull, 2, 2},
+      {"no rule", FsCall::Open, "nothing", 0, 0, {120000, 0}, 0, 4, 3},
+      {"a rule on other files", FsCall::Read, "other", kReadFault, 0, {120000, 0}, 0, 4, 3},
+      {"third read fails", FsCall::Read, "SRC", kReadFault, 2, {50000, 50000, 0}, kReadFault, 3, 2},
+      {"second read fails", FsCall::Read, "SRC", kReadFault, 1, {50000, 0}, kReadFault, 2, 1},
+      {"second write fails", FsCall::Write, "cel", kDiskFull, 1, {50000, 0}, kDiskFull, 2, 2},
   };
   const std::string content(120000, 'q');
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FaultyFileSystem faulty{fs_};
     drives_.WriteFile("C:\\src.bin", content);
-    if (c.error != 0) faulty.Fail(c.call, c.path, c.error, 1);
+    if (c.error != 0) faulty.Fail(c.call, c.path, c.error, c.skip);
     int err = 0;
     auto in = faulty.Open("C:\\src.bin", OpenMode::kReadWrite, err);
     auto out = faulty.Open("D:\\cel.bin", OpenMode::kCreate, err);
@@ -110,7 +118,7 @@ TEST_F(FaultyTest, ABlockCopyFailsAsItsReadOrItsWrite) {
     int answer = 0;
     for (;;) {
       std::size_t copied = 0;
-      answer = in->CopyBlock(*out, buffer.data(), buffer.size(), copied);
+      answer = in->CopyBlock(*out, std::numeric_limits<std::size_t>::max(), buffer.data(), buffer.size(), copied);
       blocks.push_back(copied);
       if (answer != 0 || copied == 0) break;
     }
