@@ -17,17 +17,24 @@ std::optional<std::string> RawEntryValue(const std::string& file, const std::str
   return std::nullopt;
 }
 
-std::optional<std::vector<std::string>> ExecArgv(const std::string& raw) {
-  std::string line;
+std::optional<std::string> UnescapeString(const std::string& raw) {
+  std::string value;
   for (std::size_t i = 0; i < raw.size(); ++i) {
     if (raw[i] != '\\') {
-      line += raw[i];
+      value += raw[i];
       continue;
     }
     if (++i == raw.size()) return std::nullopt;
     const char c = raw[i];
-    line += c == 's' ? ' ' : c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
+    value += c == 's' ? ' ' : c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
   }
+  return value;
+}
+
+std::optional<std::vector<std::string>> ExecArgv(const std::string& raw) {
+  const std::optional<std::string> unescaped = UnescapeString(raw);
+  if (!unescaped) return std::nullopt;
+  const std::string& line = *unescaped;
   std::vector<std::string> argv;
   std::string arg;
   bool inArg = false, quoted = false;

@@ -21,8 +21,8 @@ namespace platform {
 
 namespace {
 
-// Keeps the end signals from killing the caller while a program runs, so that the program and its
-// run's files go with it instead of being left behind.
+// Holds the end signals back while a program runs, so that the program and its run's files go
+// first; a signal held back ends the caller when the mask is given back.
 class HeldSignals {
  public:
   HeldSignals() {

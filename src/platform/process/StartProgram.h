@@ -2,7 +2,8 @@
 // Starting an installed program by itself, without the tool's window, and waiting for it: a batch
 // file or DOS program in the DOS machine (DosMachine.h) with its folder as the working folder, a
 // Windows program in Wine with the same drives (WinePrefix.h). The program lives exactly as long
-// as the call: a SIGINT, SIGTERM or SIGHUP to the caller ends it and its run's files.
+// as the call: a SIGINT, SIGTERM or SIGHUP to the caller ends the program and its run's files
+// first, and then the caller, of that signal.
 
 #include <string>
 #include <vector>

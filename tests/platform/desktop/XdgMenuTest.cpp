@@ -29,7 +29,9 @@ std::vector<std::string> EntryFiles(const std::string& folder) {
   return files;
 }
 
-std::string Name(const std::string& file) { return Utf8ToCp1250(testsupport::RawEntryValue(file, "Name").value_or("")); }
+std::string Name(const std::string& file) {
+  return Utf8ToCp1250(testsupport::UnescapeString(testsupport::RawEntryValue(file, "Name").value_or("")).value_or(""));
+}
 
 MenuItem Vjc(const std::string& folder) { return {"VJC", "faktury-magazyny", folder, folder + "\\JC.bat"}; }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "FileSystemFixture.h"
+#include "platform/FileSystemFixture.h"
 #include "platform/process/DosMachine.h"
 #include "platform/process/StartProgram.h"
 #include "support/ScopedEnv.h"
@@ -158,8 +158,9 @@ TEST_F(StartProgramTest, AnEndSignalEndsTheProgramAndItsRun) {
   int status = -1;
   for (int i = 0; i < 500 && waitpid(child, &status, WNOHANG) == 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  if (!WIFEXITED(status)) kill(child, SIGKILL), waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  if (status == -1) kill(child, SIGKILL), waitpid(child, &status, 0);
+  // ... and then ends of the signal itself, as it would have without a program to take along.
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << std::hex << status;
   // The watcher removes the run folder once the machine has gone.
   for (int i = 0; i < 250 && RunFolders(runs_) != 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(RunFolders(runs_), 0);
