@@ -40,7 +40,7 @@ struct Ran {
 };
 
 // Runs argv with the environment of the tests, minus the names in drop, plus add ("NAME=value").
-Ran Run(const std::vector<std::string>& argv, const std::vector<std::string>& drop,
+Ran RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& drop,
         const std::vector<std::string>& add, int seconds = 90) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
@@ -124,7 +124,7 @@ TEST_F(StartCommandTest, DosEntryRunsARealBatchFileThatWritesThroughAMappedDrive
   drives_.WriteFile("E:\\Vomar\\VJC\\JC.bat", "@echo off\r\necho faktura nr 1 > D:\\FAKTURY\\F1.TXT\r\n");
   drives_.MakeDirs("D:\\FAKTURY");
   const auto argv = EntryCommand("VJC", "E:\\Vomar\\VJC", "E:\\Vomar\\VJC\\JC.bat");
-  const Ran ran = Run(argv, kMenuLacks, env_);
+  const Ran ran = RunCommand(argv, kMenuLacks, env_);
   EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_EQ(drives_.ReadFile("D:\\FAKTURY\\F1.TXT"), "faktura nr 1\r\n");
   EXPECT_EQ(RunFolders(), 0);
@@ -137,7 +137,7 @@ TEST_F(StartCommandTest, WindowsEntryRunsWineWithTheSameDrives) {
   const auto argv = EntryCommand("VGi", "E:\\Vomar\\VGQ", "E:\\Vomar\\VGQ\\VGi.exe");
   std::vector<std::string> env = env_;
   env.push_back("PATH=" + bin + ":/usr/bin:/bin");
-  const Ran ran = Run(argv, kMenuLacks, env);
+  const Ran ran = RunCommand(argv, kMenuLacks, env);
   EXPECT_EQ(ran.status, 0) << ran.err;
   std::ifstream in(report);
   const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -165,7 +165,7 @@ TEST_F(StartCommandTest, StartsThatCannotBeMadeAreToldInOneLineWithAFailingStatu
   for (const Case& c : cases) {
     std::vector<std::string> env = env_;
     env.insert(env.end(), c.env.begin(), c.env.end());
-    const Ran ran = Run({VOMAR_TOOL, "--drives", drives_.Map().Text(), "--start", c.file}, kMenuLacks, env);
+    const Ran ran = RunCommand({VOMAR_TOOL, "--drives", drives_.Map().Text(), "--start", c.file}, kMenuLacks, env);
     EXPECT_EQ(ran.status, 1) << c.label;
     EXPECT_EQ(ran.err, c.line) << c.label;
   }

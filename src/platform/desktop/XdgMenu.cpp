@@ -159,7 +159,8 @@ int XdgMenu::Add(const MenuItem& item, std::string& written) {
   written.clear();
   if (folder_.empty()) return kPathNotFound;
   if (tool_.empty()) return kFileNotFound;
-  for (const std::string* s : {&item.code, &item.description, &item.folder, &item.target, static_cast<const std::string*>(&tool_)})
+  const std::string* texts[] = {&item.code, &item.description, &item.folder, &item.target, &tool_};
+  for (const std::string* s : texts)
     if (HasControl(*s)) return kInvalidName;
   if (drivesVariable_ && HasControl(*drivesVariable_)) return kInvalidName;
   if (item.code.empty() || item.target.empty()) return kInvalidParameter;
