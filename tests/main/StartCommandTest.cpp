@@ -185,5 +185,5 @@ TEST_F(StartCommandTest, WithADisplayTheFailureIsAlsoShownInAMessageBox) {
   }
   SetErrorReportHook({});
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(selection::FromQ(shown[0]), "nie mogę uruchomić   E:\\Brak\\JC.bat   (nie ma takiego pliku)."_w);
+  EXPECT_EQ(selection::FromQ(shown[0]), "nie mogę uruchomić   E:\\Brak\\JC.bat   (nie ma takiego pliku)"_w);
 }
