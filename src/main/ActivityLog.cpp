@@ -70,4 +70,6 @@ void ActivityLog::LogPrompt(const std::string& text) {
 
 void ActivityLog::SetControlsEnabled(bool on) { enable_(on); }
 
+void ActivityLog::Record(const std::string& text) { KeepOnDisk("  " + text); }
+
 }  // namespace window

@@ -30,6 +30,7 @@ class ActivityLog : public selection::Feedback {
   void LogAlert(const std::string& text) override;
   void LogPrompt(const std::string& text) override;
   void SetControlsEnabled(bool on) override;
+  void Record(const std::string& text) override;
 
  private:
   void KeepOnDisk(const std::string& line);

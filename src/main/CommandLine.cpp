@@ -31,8 +31,7 @@ constexpr EnvironmentVariable kEnvironment[] = {
     {"TMPDIR", "where each DOSBox run keeps its files (/tmp)"},
     {"DISPLAY", "the X display, for DOSBox's window"},
     {"WAYLAND_DISPLAY", "the Wayland display, for DOSBox's window"},
-    {"SDL_VIDEODRIVER", "DOSBox's video driver (no display: dummy)"},
-    {"SDL_AUDIODRIVER", "DOSBox's sound driver (no display: dummy)"},
+    {"XDG_CONFIG_HOME", "the office's own dosbox.conf lies under it (~/.config)"},
     {"QT_QPA_PLATFORM", "the Qt platform; offscreen needs no display"},
     {"QTWEBENGINE_DISABLE_SANDBOX", "1: the browser runs unsandboxed (set as root)"},
 };
@@ -55,6 +54,12 @@ void DefineOptions(QCommandLineParser& parser) {
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help and exits.")});
   parser.addOption({{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Shows the version and exits.")});
+  parser.addOption({QStringLiteral("start"),
+                    QStringLiteral("Starts an installed program (its batch file or .exe, a\n"
+                                   "Windows path) without the window, and waits for it."),
+                    QStringLiteral("file")});
+  parser.addOption({QStringLiteral("drives"), QStringLiteral("The drive map for --start, as VOMAR_DRIVES."),
+                    QStringLiteral("map")});
   parser.addOption({QStringLiteral("platform"),
                     QStringLiteral("The Qt platform, as QT_QPA_PLATFORM (offscreen: no display needed)."),
                     QStringLiteral("name")});
@@ -92,10 +97,19 @@ Request ParseCommandLine(const QStringList& arguments) {
     request.error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
     return request;
   }
+  if (parser.isSet(QStringLiteral("drives")) && !parser.isSet(QStringLiteral("start"))) {
+    request.action = Request::Action::kUsageError;
+    request.error = QStringLiteral("--drives goes with --start.");
+    return request;
+  }
   if (parser.isSet(QStringLiteral("help")))
     request.action = Request::Action::kHelp;
   else if (parser.isSet(QStringLiteral("version")))
     request.action = Request::Action::kVersion;
+  else if (parser.isSet(QStringLiteral("start")))
+    request.action = Request::Action::kStart;
+  request.start = parser.value(QStringLiteral("start"));
+  request.drives = parser.value(QStringLiteral("drives"));
   request.platform = parser.value(QStringLiteral("platform"));
   return request;
 }
@@ -127,6 +141,7 @@ int Answer(const Request& request) {
       std::fprintf(stderr, "%s: %s Try '%s --help'.\n", kProgram, request.error.toLocal8Bit().constData(), kProgram);
       return kExitUsage;
     case Request::Action::kRun:
+    case Request::Action::kStart:
       break;
   }
   return 0;

@@ -11,8 +11,12 @@ inline constexpr int kExitNoDisplay = 1;
 inline constexpr int kExitUsage = 2;
 
 struct Request {
-  enum class Action { kRun, kHelp, kVersion, kUsageError };
+  enum class Action { kRun, kStart, kHelp, kVersion, kUsageError };
   Action action = Action::kRun;
+  // kStart: --start FILE, the installed program to start without the window (a Windows path), and
+  // --drives MAP when the drive map travels with it (the desktop entry's command).
+  QString start;
+  QString drives;
   // -platform NAME: Qt's own option. The application takes only the form with a space from the
   // command line, so the value is also handed to it through QT_QPA_PLATFORM (see main.cpp).
   QString platform;

@@ -1,21 +1,34 @@
 // The program's entry: the command line, the application, the platform services and the one window.
 #include <QApplication>
 #include <memory>
+#include <optional>
+#include <string>
 #include <unistd.h>
 
 #include "main/CommandLine.h"
 #include "main/Config.h"
 #include "main/DisplayGuard.h"
 #include "main/Pictures.h"
+#include "main/StartCommand.h"
 #include "main/TFin.h"
 #include "platform/Clock.h"
+#include "platform/Cp1250.h"
 #include "platform/DriveMap.h"
 #include "platform/LogFile.h"
+#include "platform/desktop/XdgMenu.h"
 #include "platform/PosixFileSystem.h"
 #include "platform/process/PosixShell.h"
 
+using namespace platform::literals;
+
 int main(int argc, char** argv) {
   const cli::Request request = cli::ParseCommandLine(cli::Arguments(argc, argv));
+  // A desktop entry's start of an installed program: the program alone, without the window.
+  if (request.action == cli::Request::Action::kStart) {
+    std::optional<std::string> drives;
+    if (!request.drives.isEmpty()) drives = request.drives.toStdString();
+    return RunStart(request.start.toStdString(), drives);
+  }
   if (request.action != cli::Request::Action::kRun) {
     // Names the program in the help's usage line; opens no display.
     QCoreApplication noWindow(argc, argv);
@@ -47,7 +60,13 @@ int main(int argc, char** argv) {
   platform::LogFile diskLog(platform::LogFile::DefaultFolder(), clock,
                             platform::RunHeader("Vomar-instalator", config::kVersion, drives));
   diskLog.Prune(90);
+  // The menu entries of installed programs; those whose program has gone go too.
+  platform::XdgMenu menu(platform::XdgMenu::DefaultFolder(), platform::XdgMenu::SelfPath(), drives,
+                         qEnvironmentVariableIsSet("VOMAR_DRIVES"));
+  for (const std::string& gone : menu.RemoveGone())
+    diskLog.Append("  usunąłem skrót w menu programów, którego programu już nie ma   "_w + gone);
   TFin Fin(fs, clock, shell, &diskLog);
+  Fin.ctx().menu = &menu;
   Fin.show();
   return app.exec();
 }

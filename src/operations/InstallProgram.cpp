@@ -61,6 +61,30 @@ bool InsideUnpackFolder(const std::string& instDir, const std::string& unpackDir
   return instDir.size() == unpackDir.size() || instDir[unpackDir.size()] == '\\';
 }
 
+// The description of the chosen catalogue item: its text after the code and the spaces.
+std::string Description(const std::string& item) {
+  const std::size_t at = item.find_first_not_of(' ', 3);
+  return at == std::string::npos ? std::string() : item.substr(at);
+}
+
+// Gives an installed program its entry in the desktop's menu, so that it can be started as on
+// Windows. The operation's own log lines stay as they are: the status line and the log kept on
+// disk tell what became of the entry. Answers the status text to append.
+std::string AddMenuEntry(selection::Context& x, const std::string& target) {
+  // A program that cannot be started gets no entry: a batch file that did not arrive, for one.
+  if (!x.menu || !fileops::Exists(x.fs, target)) return {};
+  const platform::MenuItem item{x.c.Prog, Description(x.c.ProgItem), x.c.InstDir, target};
+  std::string written;
+  std::string text;
+  if (const int err = x.menu->Add(item, written); err == 0)
+    text = "zapisałem skrót w menu programów   "_w + platform::Utf8ToCp1250(written);
+  else
+    text = "nie zapisałem skrótu w menu programów   "_w + target + "   (błąd "_w + std::to_string(err) + ": " +
+           platform::ErrorText(err) + ")";
+  x.log.Record(text);
+  return text;
+}
+
 // The end of a DOS install that stopped once the installer had run: nothing was moved.
 void Failed(selection::Context& x) {
   x.log.Log("INSTALACJA ZAKOŃCZYŁA SIĘ NIEPOWODZENIEM"_w);
@@ -103,10 +127,13 @@ void InstallWindowsProgram(selection::Context& x, const std::string& installerPa
     const std::string made = folder.substr(0, i);
     if (x.fs.MakeDir(made) == 0) x.log.Log("stworzyłem folder   "_w + made);
   }
-  if (fileops::XferFile(x.fs, x.log, fileops::kCopy, installerPath, folder + x.c.Prog + ".exe"))
+  const std::string program = folder + x.c.Prog + ".exe";
+  if (fileops::XferFile(x.fs, x.log, fileops::kCopy, installerPath, program)) {
     x.log.Log("instalacja zakończona sukcesem"_w);
-  else
+    if (const std::string entry = AddMenuEntry(x, program); !entry.empty()) x.log.Status(" " + entry);
+  } else {
     x.log.Log("INSTALACJA ZAKOŃCZYŁA SIĘ NIEPOWODZENIEM"_w);
+  }
 }
 
 // A DOS program's installer unpacks itself into the store; its program folder and batch file are
@@ -183,18 +210,20 @@ void InstallDosProgram(selection::Context& x, const std::string& installerPath) 
     Failed(x);
     return;
   }
-  if (fileops::CopyTree(x.fs, x.log, fileops::kMove, unpackedProgram, programDir)) {
+  const bool moved = fileops::CopyTree(x.fs, x.log, fileops::kMove, unpackedProgram, programDir);
+  if (moved) {
     x.log.Log("instalacja zakończona sukcesem"_w);
     end.Succeeded();
   } else {
     x.log.Log("INSTALACJA ZAKOŃCZYŁA SIĘ NIEPOWODZENIEM"_w);
   }
-  fileops::XferFile(x.fs, x.log, fileops::kMove, unpackDir + "\\" + x.c.Stem + ".bat",
-                    x.c.InstDir + "\\" + x.c.Stem + ".bat");
+  const std::string batch = x.c.InstDir + "\\" + x.c.Stem + ".bat";
+  fileops::XferFile(x.fs, x.log, fileops::kMove, unpackDir + "\\" + x.c.Stem + ".bat", batch);
   fileops::XferFile(x.fs, x.log, fileops::kDelete, x.c.PifName, "");
   fileops::CopyTree(x.fs, x.log, fileops::kDelete, x.c.StoreDir + "\\" + x.c.MainCode, "");
+  const std::string entry = moved ? AddMenuEntry(x, batch) : std::string();
   x.log.SetControlsEnabled(true);
-  x.log.Status(" zainstalowany "_w + x.c.InstDir);
+  x.log.Status(" zainstalowany "_w + x.c.InstDir + (entry.empty() ? std::string() : "   " + entry));
 }
 
 }  // namespace

@@ -54,14 +54,29 @@ std::string OwnDosDevices() {
 
 DriveMap DriveMap::FromEnvironment() {
   if (const char* mapping = std::getenv("VOMAR_DRIVES")) return Parse(mapping);
+  const std::string devices = DosDevicesFolder();
+  return devices.empty() ? DriveMap{} : FromDosDevices(devices);
+}
+
+std::string DriveMap::DosDevicesFolder() {
   std::string prefix = Env("WINEPREFIX");
   if (prefix.empty()) {
     std::string home = Env("HOME");
     if (!home.empty()) prefix = home + "/.wine";
   }
-  if (!prefix.empty() && IsDir(prefix + "/dosdevices")) return FromDosDevices(prefix + "/dosdevices");
-  std::string own = OwnDosDevices();
-  return own.empty() ? DriveMap{} : FromDosDevices(own);
+  if (!prefix.empty() && IsDir(prefix + "/dosdevices")) return prefix + "/dosdevices";
+  return OwnDosDevices();
+}
+
+std::string DriveMap::Text() const {
+  std::string text;
+  for (std::size_t i = 0; i < roots_.size(); ++i) {
+    if (roots_[i].empty()) continue;
+    if (!text.empty()) text += ';';
+    text += static_cast<char>('A' + i);
+    text += '=' + roots_[i];
+  }
+  return text;
 }
 
 DriveMap DriveMap::Parse(const std::string& mapping) {

@@ -14,6 +14,12 @@ class DriveMap {
   // $XDG_DATA_HOME/vomar-instalator (default ~/.local/share/vomar-instalator), made on first use
   // with c: leading to a drive_c beside it.
   static DriveMap FromEnvironment();
+  // The dosdevices folder that FromEnvironment reads when VOMAR_DRIVES is not set (made on first
+  // use when it is the tool's own), or "" when there is no home either. The folder holding it is
+  // the Wine prefix in which Windows programs see the same drives.
+  static std::string DosDevicesFolder();
+  // The map as VOMAR_DRIVES spells it: "C=/some/dir;D=/other/dir", letters in order.
+  std::string Text() const;
   // "C=/some/dir;D=/other/dir"; entries that are no letter C to Z are ignored.
   static DriveMap Parse(const std::string& mapping);
   // The drives of a dosdevices folder: its links named c:, d: ...

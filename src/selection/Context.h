@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/DesktopMenu.h"
 #include "platform/FileSystem.h"
 #include "platform/Shell.h"
 #include "selection/Choices.h"
@@ -21,6 +22,7 @@ struct Context {
   platform::Clock& clock;
   platform::Shell& shell;
   platform::TimeFormat timeFormat;
+  platform::DesktopMenu* menu = nullptr;  // where an installed program gets its menu entry, if anywhere
 };
 
 }  // namespace selection

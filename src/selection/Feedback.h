@@ -20,6 +20,8 @@ class Feedback : public fileops::Reporter {
   // "###   " + text + "   ###", then enables the operator controls.
   virtual void LogPrompt(const std::string& text) = 0;
   virtual void SetControlsEnabled(bool on) = 0;
+  // A line for the log kept on disk only: the window's log keeps the operation's own lines.
+  virtual void Record(const std::string& text) { (void)text; }
 };
 
 }  // namespace selection

@@ -120,8 +120,13 @@ bool IsDosName(const std::string& name) {
   return true;
 }
 
+bool HasBatExtension(const std::string& name) {
+  return name.size() >= 4 && UpperAZ(name.substr(name.size() - 4)) == ".BAT";
+}
+
 DosPlan PlanDosRun(const std::string& file, const std::string& hostFile, const std::string& workDir,
-                   const std::string& hostWorkDir, const std::function<std::string(char)>& root) {
+                   const std::string& hostWorkDir, const std::function<std::string(char)>& root,
+                   const DosExtras& extras) {
   DosPlan plan;
   std::string roots[26];
   for (char l = 'C'; l <= 'Y'; ++l) {
@@ -165,7 +170,7 @@ DosPlan PlanDosRun(const std::string& file, const std::string& hostFile, const s
     }
   }
   if (program.empty()) {
-    plan.alias = HasComExtension(name) ? "PROGRAM.COM" : "PROGRAM.EXE";
+    plan.alias = HasComExtension(name) ? "PROGRAM.COM" : HasBatExtension(name) ? "PROGRAM.BAT" : "PROGRAM.EXE";
     plan.aliasHost = hostFile;
     const char l = free[nextFree++];
     plan.mounts.emplace_back(l, "");  // the run folder's program folder
@@ -174,7 +179,9 @@ DosPlan PlanDosRun(const std::string& file, const std::string& hostFile, const s
 
   plan.commands.push_back(work.substr(0, 2));
   plan.commands.push_back("cd " + (work.size() > 3 ? work.substr(2) : std::string("\\")));
-  plan.commands.push_back(program);
+  plan.commands.insert(plan.commands.end(), extras.before.begin(), extras.before.end());
+  // Without "call" a batch file never returns to the lines after it, and the machine stays open.
+  plan.commands.push_back(HasBatExtension(name) ? "call " + program : program);
   plan.commands.push_back("exit");
   return plan;
 }
@@ -201,7 +208,8 @@ std::string DosSettings(const DosPlan& plan, const std::string& runFolder) {
 }
 
 int PrepareDosRun(FileSystem& fs, const std::string& file, const std::string& hostFile,
-                  const std::string& workDir, const std::string& hostWorkDir, DosRun& run) {
+                  const std::string& workDir, const std::string& hostWorkDir, DosRun& run,
+                  const DosExtras& extras) {
   std::string dosbox;
   if (const char* named = std::getenv("VOMAR_DOSBOX"); named && *named)
     dosbox = std::strchr(named, '/') ? std::string(named) : FindInPath(named);
@@ -212,7 +220,7 @@ int PrepareDosRun(FileSystem& fs, const std::string& file, const std::string& ho
   const DosPlan plan = PlanDosRun(file, hostFile, workDir, hostWorkDir, [&fs](char l) {
     std::string host;
     return fs.HostPath(std::string(1, l) + ":\\", host) == kOk ? host : std::string();
-  });
+  }, extras);
 
   int err = kOk;
   run = {};
@@ -245,6 +253,12 @@ int PrepareDosRun(FileSystem& fs, const std::string& file, const std::string& ho
   if (!written) return WinErrorOfErrno(e ? e : ENOSPC);
 
   run.argv = {dosbox, "-conf", settings};
+  // DOSBox reads its settings files in order, each later one overriding what it sets.
+  struct stat own;
+  if (!extras.settingsFile.empty() && stat(extras.settingsFile.c_str(), &own) == 0 && S_ISREG(own.st_mode)) {
+    run.argv.push_back("-conf");
+    run.argv.push_back(extras.settingsFile);
+  }
   // The machine's SDL 1.2 knows neither Wayland nor what a desktop may set for newer programs: an
   // inherited driver it cannot use stops it at once. The machine makes no sound.
   const char* display = std::getenv("DISPLAY");

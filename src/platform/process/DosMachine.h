@@ -1,7 +1,8 @@
 #pragma once
 // The DOS machine that runs DOS programs: DOSBox (VOMAR_DOSBOX may name another program that takes
 // the same settings file). Each run gets a run folder of its own with the settings file that the
-// tool writes (the user's own DOSBox settings are neither read nor touched) and one link for each
+// tool writes (the user's own DOSBox settings are neither read nor touched; a run may name one more
+// settings file, read after the tool's: DosExtras) and one link for each
 // folder that the machine mounts, so that no host path ever has to be quoted inside the machine.
 //
 // Every mapped drive letter C to Y is mounted at its own letter (Z is the machine's own drive), so a
@@ -30,6 +31,17 @@ extern const char* const kProgramFolder;
 // digits and the punctuation that neither DOS nor the machine's shell reads as anything else.
 bool IsDosName(const std::string& name);
 
+// What a run adds to the tool's own: lines typed after the working folder is set and before the
+// program (a keyboard layout), and a settings file read after the tool's (an office's own speed,
+// window size or memory). A batch file is run with "call", so that the machine closes after it.
+struct DosExtras {
+  std::vector<std::string> before;
+  std::string settingsFile;  // read only when it is a file
+};
+
+// A name that ends in ".bat", in any letter case.
+bool HasBatExtension(const std::string& name);
+
 // What one run mounts and types, before anything is written.
 struct DosPlan {
   // letter, host folder; an empty folder stands for the run folder's kProgramFolder, which holds
@@ -43,7 +55,8 @@ struct DosPlan {
 // Plans the run of the program file (a Windows path and its host path) in the working folder
 // (Windows path and host path). root(letter) answers the host root of a mapped letter, or "".
 DosPlan PlanDosRun(const std::string& file, const std::string& hostFile, const std::string& workDir,
-                   const std::string& hostWorkDir, const std::function<std::string(char)>& root);
+                   const std::string& hostWorkDir, const std::function<std::string(char)>& root,
+                   const DosExtras& extras = {});
 
 // A run folder made and filled for one run; the paths are what is removed after it.
 struct DosRun {
@@ -58,7 +71,8 @@ struct DosRun {
 // Finds the DOS machine and prepares a run of file in workDir. 0, or a Windows error number:
 // 216 when no DOS machine is installed.
 int PrepareDosRun(FileSystem& fs, const std::string& file, const std::string& hostFile,
-                  const std::string& workDir, const std::string& hostWorkDir, DosRun& run);
+                  const std::string& workDir, const std::string& hostWorkDir, DosRun& run,
+                  const DosExtras& extras = {});
 
 // The settings file of a run: fast cycles, no sound, the mounts and the commands, then exit.
 std::string DosSettings(const DosPlan& plan, const std::string& runFolder);

@@ -142,3 +142,30 @@ TEST(DosSettingsTest, MountsLinksOfTheRunFolderAndEndsTheMachine) {
             std::string::npos)
       << s;
 }
+
+// A batch file is called (DOS never comes back from one that is merely named, and the machine
+// would stay open), after the lines the run adds; only a batch file is.
+TEST(PlanDosRunExtrasTest, LinesBeforeTheProgramAndBatchFilesCalled) {
+  struct Case {
+    const char* label;
+    std::string file, hostFile;
+    std::string alias;
+    std::vector<std::string> commands;
+  };
+  const Case cases[] = {
+      {"batch_in_its_folder", "E:\\Vomar\\VJC\\JC.bat", "/e/Vomar/VJC/JC.bat", "",
+       {"E:", "cd \\VOMAR\\VJC", "keyb pl 852", "echo ok", "call JC.BAT", "exit"}},
+      {"batch_with_a_long_name_through_a_link", "E:\\Vomar\\VJC\\Start programu.BAT",
+       "/e/Vomar/VJC/Start programu.BAT", "PROGRAM.BAT",
+       {"E:", "cd \\VOMAR\\VJC", "keyb pl 852", "echo ok", "call Y:\\PROGRAM.BAT", "exit"}},
+      {"dos_program_not_called", "E:\\Vomar\\VJC\\VJA.EXE", "/e/Vomar/VJC/VJA.EXE", "",
+       {"E:", "cd \\VOMAR\\VJC", "keyb pl 852", "echo ok", "VJA.EXE", "exit"}},
+  };
+  const DosExtras extras{{"keyb pl 852", "echo ok"}, ""};
+  for (const Case& c : cases) {
+    const DosPlan plan = PlanDosRun(c.file, c.hostFile, "E:\\Vomar\\VJC", "/e/Vomar/VJC",
+                                    [](char l) { return l == 'E' ? std::string("/e") : std::string(); }, extras);
+    EXPECT_EQ(plan.alias, c.alias) << c.label;
+    EXPECT_EQ(plan.commands, c.commands) << c.label;
+  }
+}

@@ -24,10 +24,12 @@
 #include "platform/process/PosixShell.h"
 #include "platform/process/Spawn.h"
 #include "support/DosInstaller.h"
+#include "support/ScopedEnv.h"
 
 using namespace platform;
 using testsupport::DosInstallerBytes;
 using testsupport::DosPayload;
+using testsupport::ScopedEnv;
 
 namespace {
 
@@ -60,23 +62,6 @@ bool WaitUntil(const std::function<bool()>& done, int seconds) {
   }
   return true;
 }
-
-// Keeps an environment variable at a value for one test.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
-    if (value) setenv(name, value, 1); else unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (had_) setenv(name_, old_.c_str(), 1); else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
 
 }  // namespace
 

@@ -1,0 +1,72 @@
+#include "main/StartCommand.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "main/ErrorReport.h"
+#include "platform/Cp1250.h"
+#include "platform/DriveMap.h"
+#include "platform/Errors.h"
+#include "platform/PosixFileSystem.h"
+#include "platform/process/StartProgram.h"
+
+using namespace platform::literals;
+
+namespace {
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+void ShowInBox(const std::string& text) {
+  if (QCoreApplication::instance()) {
+    ShowErrorReport(nullptr, text);
+    return;
+  }
+  int argc = 1;
+  char name[] = "vomar-instalator";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Vomar-instalator"));
+  ShowErrorReport(nullptr, text);
+}
+
+}  // namespace
+
+std::string StartFailureText(const std::string& file, int error, bool windowsProgram) {
+  std::string why;
+  if (error == platform::kFileNotFound || error == platform::kPathNotFound)
+    why = "nie ma takiego pliku"_w;
+  else if (error == platform::kExeMachineTypeMismatch)
+    why = "brak programu DOSBox (dosbox)"_w;
+  else if (error == platform::kBadExeFormat && windowsProgram)
+    why = "brak programu Wine (wine)"_w;
+  else if (error == platform::kBadExeFormat)
+    why = "to nie jest program DOS ani Windows"_w;
+  else
+    why = "błąd "_w + std::to_string(error) + ": " + platform::ErrorText(error);
+  return "nie mogę uruchomić   "_w + file + "   (" + why + ")";
+}
+
+int RunStart(const std::string& path, const std::optional<std::string>& drives) {
+  if (drives) setenv("VOMAR_DRIVES", drives->c_str(), 1);
+  const std::string file = platform::Utf8ToCp1250(path);
+  const platform::DriveMap map = platform::DriveMap::FromEnvironment();
+  platform::PosixFileSystem fs(map);
+  platform::StartSettings settings;
+  settings.dosBefore = {"keyb pl 852"};
+  settings.dosSettingsFile = platform::OfficeDosSettings();
+  settings.drives = &map;
+  settings.drivesFromVariable = std::getenv("VOMAR_DRIVES") != nullptr;
+  platform::ProgramKind kind = platform::ProgramKind::kNone;
+  const int error = platform::StartAndWait(fs, file, settings, kind);
+  if (error == platform::kOk) return 0;
+  const std::string text = StartFailureText(file, error, kind == platform::ProgramKind::kWindows);
+  std::fprintf(stderr, "vomar-instalator: %s\n", platform::Cp1250ToUtf8(text).c_str());
+  if (HasDisplay()) ShowInBox(text);
+  return 1;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Starting an installed program by itself, without the tool's window, and waiting for it: a batch
+// file or DOS program in the DOS machine (DosMachine.h) with its folder as the working folder, a
+// Windows program in Wine with the same drives (WinePrefix.h). The program lives exactly as long
+// as the call: a SIGINT, SIGTERM or SIGHUP to the caller ends the program and its run's files
+// first, and then the caller, of that signal.
+
+#include <string>
+#include <vector>
+
+#include "platform/DriveMap.h"
+#include "platform/FileSystem.h"
+#include "platform/process/ProgramKind.h"
+
+namespace platform {
+
+struct StartSettings {
+  std::vector<std::string> dosBefore;  // typed in the DOS machine before the program
+  std::string dosSettingsFile;         // read after the tool's settings, when it is a file
+  const DriveMap* drives = nullptr;    // the map in force, for Wine's prefix
+  bool drivesFromVariable = false;     // ... and whether VOMAR_DRIVES gave it
+};
+
+// $XDG_CONFIG_HOME/vomar-instalator/dosbox.conf (~/.config when the variable is unset).
+std::string OfficeDosSettings();
+
+// Starts file (a Windows path) and waits until it has ended. 0, or a Windows error number of a
+// program that could not be started: 2 or 3 when there is no such file, 216 for a DOS program
+// without a DOS machine, 193 for a Windows program without wine (kind says which program it was)
+// and for a file that is no program.
+int StartAndWait(FileSystem& fs, const std::string& file, const StartSettings& settings, ProgramKind& kind);
+
+}  // namespace platform
