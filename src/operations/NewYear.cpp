@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fileops/FileOps.h"
+#include "fileops/Flushed.h"
 #include "operations/UnfinishedMark.h"
 #include "operations/YearConfig.h"
 #include "operations/YearName.h"
@@ -134,19 +135,31 @@ bool WriteNewList(Context& x, const std::string& listPath, const std::string& ba
   do {
     for (const auto& line : rewrite.Lines(reader.ReadLine())) platform::WriteLine(*out, line);
   } while (!reader.AtEnd());
-  if (int e = out->Close()) throw platform::IoError(e);
+  // On the disk before it takes the list's name: a name that leads to bytes a power cut lost
+  // would leave the installation without its list.
+  if (int e = fileops::CloseFlushed(*out)) throw platform::IoError(e);
   out.reset();
   if (int e = in->Close()) throw platform::IoError(e);
   return true;
+}
+
+// After the renames of the swap: the new names survive a power cut. A flush that fails is a
+// failed write.
+void FlushListFolder(Context& x, const std::string& listPath) {
+  if (int e = fileops::FlushFolderOf(x.fs, listPath)) throw platform::IoError(e);
 }
 
 // Puts the new list in place of the old one, which becomes the backup. When the new one cannot
 // take the name, the old one gets its name back, so the installation keeps a folder list.
 bool SwapLists(Context& x, const std::string& listPath, const std::string& bakPath, const std::string& newPath) {
   if (x.fs.Rename(listPath, bakPath) != 0) return false;
-  if (x.fs.Rename(newPath, listPath) == 0) return true;
+  if (x.fs.Rename(newPath, listPath) == 0) {
+    FlushListFolder(x, listPath);
+    return true;
+  }
   if (x.fs.Rename(bakPath, listPath) != 0)
     x.log.LogAlert("spis folderów został tylko w kopii   "_w + bakPath);
+  fileops::FlushFolderOf(x.fs, listPath);  // the run fails already; the old name back is what it can keep
   return false;
 }
 
@@ -157,7 +170,10 @@ bool FinishSwap(Context& x, const std::string& listPath, const std::string& bakP
   if (fileops::Exists(x.fs, listPath) || !fileops::Exists(x.fs, newPath) || !fileops::Exists(x.fs, bakPath))
     return true;
   x.log.Log("dokańczam poprawianie   #\\#.#"_w);
-  if (x.fs.Rename(newPath, listPath) == 0) return true;
+  if (x.fs.Rename(newPath, listPath) == 0) {
+    FlushListFolder(x, listPath);
+    return true;
+  }
   x.log.LogPrompt("nie mogę poprawić   #\\#.#"_w);
   return false;
 }
@@ -234,7 +250,6 @@ void OpenNewYear(Context& x) {
   const std::string listPath = x.c.InstDir + "\\#\\#.#";
   const std::string bakPath = x.c.InstDir + "\\#\\#.BAK";
   const std::string newPath = x.c.InstDir + "\\#\\##";
-  if (!FinishSwap(x, listPath, bakPath, newPath)) return;
   // A file of that name would keep the folder from being made once the list names it. An empty
   // folder, or one with the mark, is a new year an earlier run left unfinished.
   const NewDirState state = NewDirStateOf(x.fs, newDir);
@@ -242,35 +257,64 @@ void OpenNewYear(Context& x) {
     x.log.LogPrompt("już istnieje   "_w + newDir);
     return;
   }
-  const bool listDone = ListHoldsNewYear(x, listPath, name.NewName);
-  if (state == NewDirState::kUnfinished || listDone) x.log.Log("dokańczam otwieranie nowego roku   "_w + newDir);
-
-  // No line is ever added twice: a list an earlier run rewrote keeps that run's backup too.
-  if (!listDone) {
-    if (!WriteNewList(x, listPath, bakPath, newPath, name.NewName)) return;
-    if (!SwapLists(x, listPath, bakPath, newPath)) {
-      x.log.LogPrompt("nie mogę poprawić   #\\#.#"_w);
-      return;
-    }
-  }
-  if (state == NewDirState::kMissing && x.fs.MakeDir(newDir) != 0) {
+  // The year is held before anything is touched, the folder list too: another window opening it
+  // at the same time, here or on another computer, finds it held and leaves it alone. Made here,
+  // the folder is taken away again when the list cannot take the new year.
+  const int made = state == NewDirState::kMissing ? x.fs.MakeDir(newDir) : platform::kAlreadyExists;
+  if (made != 0 && made != platform::kAlreadyExists) {
     x.log.LogPrompt("nie mogę założyć   "_w + newDir);
     return;
   }
-  // Marked before the first copy, so that a stop during the copies is known as one.
-  if (PutUnfinishedMark(x.fs, newDir) != 0) {
-    x.log.LogPrompt("nie mogę założyć   "_w + UnfinishedMarkPath(newDir));
+  const bool madeHere = made == 0;
+  YearHold hold(x.fs, newDir);
+  if (const int held = hold.Take(); held != 0) {
+    if (held == platform::kSharingViolation)
+      x.log.LogPrompt("nowy rok otwiera właśnie inne okno programu - nic nie zmieniam w   "_w + newDir);
+    else if (held == platform::kAlreadyExists)
+      x.log.LogPrompt("już istnieje   "_w + newDir);
+    else
+      x.log.LogPrompt("nie mogę założyć   "_w + UnfinishedMarkPath(newDir));
     return;
+  }
+  bool listDone = false;
+  try {
+    if (!FinishSwap(x, listPath, bakPath, newPath)) {
+      hold.Abandon(madeHere);
+      return;
+    }
+    listDone = ListHoldsNewYear(x, listPath, name.NewName);
+    if (!madeHere || listDone) x.log.Log("dokańczam otwieranie nowego roku   "_w + newDir);
+    // No line is ever added twice: a list an earlier run rewrote keeps that run's backup too.
+    if (!listDone) {
+      if (!WriteNewList(x, listPath, bakPath, newPath, name.NewName)) {
+        hold.Abandon(madeHere);
+        return;
+      }
+      if (!SwapLists(x, listPath, bakPath, newPath)) {
+        hold.Abandon(madeHere);
+        x.log.LogPrompt("nie mogę poprawić   #\\#.#"_w);
+        return;
+      }
+    }
+  } catch (const platform::IoError&) {
+    // Nothing was copied yet: the folder goes with the failure, as if the run had never started.
+    if (!listDone) hold.Abandon(madeHere);
+    throw;
   }
 
   StatusKeeper reporter(x.log);
   bool allCopied = true;
   for (const Step& s : CopyList(code, name.FullYear))
     if (!RunStep(x, reporter, s, oldDir, newDir)) allCopied = false;
-  // After a failed copy the mark stays: once the cause is gone, "wykonaj" finishes the year.
-  if (allCopied && RemoveUnfinishedMark(x.fs, newDir) != 0) {
-    x.log.LogAlert("nie mogę skasować   "_w + UnfinishedMarkPath(newDir));
-    allCopied = false;
+  // After a failed copy the mark stays: once the cause is gone, "wykonaj" finishes the year. The
+  // mark goes only once everything copied is on the disk: one flush of the volume, as a flush of
+  // each of thousands of files would wait for the disk thousands of times.
+  if (allCopied) {
+    if (int e = x.fs.FlushVolume(newDir)) throw platform::IoError(e);
+    if (hold.Finish() != 0) {
+      x.log.LogAlert("nie mogę skasować   "_w + UnfinishedMarkPath(newDir));
+      allCopied = false;
+    }
   }
 
   if (code == "VGQ") {

@@ -6,6 +6,7 @@
 
 #include "platform/Errors.h"
 #include "platform/HostErrors.h"
+#include "platform/HostFlush.h"
 
 namespace platform {
 
@@ -80,6 +81,8 @@ int PosixFile::CopyBlock(File& to, char* buffer, std::size_t want, std::size_t& 
     return err;
   }
 }
+
+int PosixFile::Flush() { return FlushHostFile(fd_); }
 
 int PosixFile::Close() {
   if (fd_ < 0) return kInvalidHandle;

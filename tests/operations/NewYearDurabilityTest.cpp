@@ -1,0 +1,218 @@
+// A new year against a power cut and against another window: the folder list is flushed before it
+// takes its name and its folder after; the mark is on the disk before the first copy and goes only
+// after everything copied is; a failing flush is a failed write. A year another process holds is
+// left untouched; one whose holder died is finished.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "operations/NewYearWindow.h"
+#include "operations/UnfinishedMark.h"
+#include "platform/Errors.h"
+#include "support/OtherHolder.h"
+
+using namespace platform::literals;
+using namespace nytest;
+using platform::FsCall;
+
+namespace {
+
+const std::string kOldList = "1,DANE23\r\n2,INNE\r\n";
+const std::string kDoneList = "1,dane24\r\n1,DANE23\r\n8,dane24\r\n2,INNE\r\n";
+const std::string kMark = std::string(kNew) + "\\" + operations::kUnfinishedMark;
+const std::string kFolderOfList = std::string(kInst) + "\\#";
+const Tree kNewYear = {{"druki", "<dir>"}, {"druki/a.txt", "A"}, {"form", "<dir>"}, {"prawa", "<dir>"},
+                       {"setup", "<dir>"}, {"k.#gl", "K"},       {"w.wzo", "W"}};
+
+class NewYearDurability : public NewYearOnWindow {
+ protected:
+  void OldYear() {
+    Write(kList, kOldList);
+    Write(std::string(kOld) + "\\druki\\a.txt", "A");
+    Write(std::string(kOld) + "\\k.#gl", "K");
+    Write(std::string(kOld) + "\\w.wzo", "W");
+  }
+  // Where an event is in the record: the first (or last) one that starts with text; -1 if none.
+  long First(const std::string& text) const {
+    const auto& e = order.events;
+    for (std::size_t i = 0; i < e.size(); ++i)
+      if (e[i].rfind(text, 0) == 0) return long(i);
+    return -1;
+  }
+  long Last(const std::string& text) const {
+    const auto& e = order.events;
+    for (std::size_t i = e.size(); i-- > 0;)
+      if (e[i].rfind(text, 0) == 0) return long(i);
+    return -1;
+  }
+  std::string Finishing() const { return "dokańczam otwieranie nowego roku   "_w + kNew; }
+  std::string HeldElsewhere() const {
+    return P("nowy rok otwiera właśnie inne okno programu - nic nie zmieniam w   "_w + kNew);
+  }
+};
+
+TEST_F(NewYearDurability, ListIsFlushedBeforeItTakesItsNameAndItsFolderAfter) {
+  OldYear();
+  Choose("VGL", "VGL", "dane23");
+  Go();
+  ASSERT_EQ(Logged().back(), P(kSuccess));
+  const std::string n(kNewList), l(kList), b(kBak);
+  EXPECT_EQ(order.Touching(kFolderOfList),
+            (Lines{"write " + n, "flush " + n, "close " + n, "rename " + l + " -> " + b, "rename " + n + " -> " + l,
+                   "flush folder " + kFolderOfList}));
+}
+
+TEST_F(NewYearDurability, MarkIsOnTheDiskBeforeTheFirstCopyAndGoesOnlyAfterEverythingCopiedIs) {
+  OldYear();
+  Choose("VGL", "VGL", "dane23");
+  Go();
+  ASSERT_EQ(Logged().back(), P(kSuccess));
+  const std::string inYear = "write " + std::string(kNew) + "\\";
+  const long hold = First("hold " + kMark), markFlushed = First("flush " + kMark),
+             markNamed = First("flush folder " + std::string(kNew)), firstCopy = First(inYear),
+             lastCopy = Last("close " + std::string(kNew) + "\\"), volume = First("flush volume " + std::string(kNew)),
+             erased = First("erase " + kMark), erasureNamed = Last("flush folder " + std::string(kNew));
+  ASSERT_GE(hold, 0);
+  ASSERT_GE(firstCopy, 0);
+  // The year is held before the list is touched.
+  EXPECT_LT(hold, First("write " + std::string(kNewList)));
+  EXPECT_LT(hold, markFlushed);
+  EXPECT_LT(markFlushed, markNamed);
+  EXPECT_LT(markNamed, firstCopy);
+  EXPECT_LT(lastCopy, volume);
+  EXPECT_LT(volume, erased);
+  EXPECT_LT(erased, erasureNamed);
+  EXPECT_LT(Last(inYear), volume);
+  EXPECT_EQ(Snapshot(kNew), kNewYear);
+}
+
+// ---- a flush that fails is a failed write ----
+
+struct FailedFlush {
+  const char* what;
+  FsCall call;
+  const char* path;
+  std::string listAfter;  // the folder list under its name after the failed run
+  bool markAfter;         // the new year still known unfinished
+};
+void PrintTo(const FailedFlush& f, std::ostream* os) { *os << f.what; }
+
+class NewYearFailedFlush : public NewYearDurability, public ::testing::WithParamInterface<FailedFlush> {};
+
+TEST_P(NewYearFailedFlush, EndsTheRunAsAFailedWriteAndTheNextRunFinishes) {
+  const FailedFlush& f = GetParam();
+  OldYear();
+  fs.Fail(f.call, f.path, platform::kWriteFault);
+  Choose("VGL", "VGL", "dane23");
+  Go();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_TRUE(reports[0].contains(QString::fromUtf8(Utf8(platform::ErrorText(platform::kWriteFault)))))
+      << reports[0].toStdString();
+  EXPECT_EQ(Read(kList), f.listAfter);
+  EXPECT_EQ(There(kMark), f.markAfter);
+  EXPECT_NE(Logged().back(), P(kSuccess));
+
+  fs.Clear();
+  reports.clear();
+  Go();
+  EXPECT_EQ(Logged().back(), P(kSuccess));
+  EXPECT_EQ(Snapshot(kNew), kNewYear);
+  EXPECT_EQ(Read(kList), kDoneList);
+  EXPECT_EQ(Read(kBak), kOldList);
+  EXPECT_TRUE(reports.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NewYearFailedFlush,
+    ::testing::Values(
+        // Nothing takes the list's name: the old list stays, and the new year with it goes.
+        FailedFlush{"NewList", FsCall::Flush, R"(\#\##)", kOldList, false},
+        // After the swap: the list names the new year; the next run makes the folder again.
+        FailedFlush{"FolderOfTheList", FsCall::FlushFolder, R"(VGL\#)", kDoneList, false},
+        // The copies are not known to be on the disk: the mark stays.
+        FailedFlush{"CopiedYear", FsCall::FlushVolume, "dane24", kDoneList, true}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(NewYearDurability, MarkThatCannotBeFlushedStopsBeforeTheCopies) {
+  OldYear();
+  fs.Fail(FsCall::Flush, operations::kUnfinishedMark, platform::kWriteFault);
+  Choose("VGL", "VGL", "dane23");
+  Go();
+  EXPECT_EQ(Logged(), Plus(Heading("VGL"), {P("nie mogę założyć   "_w + kMark)}));
+  EXPECT_EQ(Read(kList), kOldList);
+  EXPECT_EQ(First(std::string("write ") + kNew), -1);
+}
+
+// ---- another window, as another process ----
+
+class NewYearHeldElsewhere : public NewYearDurability {
+ protected:
+  // A year another run left half copied: the list rewritten, the folder marked, one file short.
+  void HalfDone() {
+    OldYear();
+    Write(kList, kDoneList);
+    Write(kBak, kOldList);
+    Write(kMark, "");
+    Write(std::string(kNew) + "\\k.#gl", "");
+    Write(std::string(kNew) + "\\druki\\a.txt", "A");
+  }
+};
+
+TEST_F(NewYearHeldElsewhere, HeldYearIsRefusedByNameAndLeftAsItIs) {
+  HalfDone();
+  testsupport::OtherHolder other('D', drives.HostOf("D:\\"), kMark);
+  ASSERT_EQ(other.Answer(), "held");
+  const Tree before = Snapshot(kInst);
+  Choose("VGL", "VGL", "dane23");
+  Go();
+  EXPECT_EQ(Logged(), Plus(Heading("VGL"), {HeldElsewhere()}));
+  EXPECT_EQ(Snapshot(kInst), before);
+  EXPECT_FALSE(c().Busy);
+}
+
+// A window that has just made the folder and holds its new mark: the second run finds an empty
+// folder and the mark, and must not take it for one to finish.
+TEST_F(NewYearHeldElsewhere, YearJustStartedElsewhereIsRefusedToo) {
+  OldYear();
+  drives.MakeDirs(Utf8(kNew));
+  testsupport::OtherHolder other('D', drives.HostOf("D:\\"), kMark);
+  ASSERT_EQ(other.Answer(), "held");
+  const Tree before = Snapshot(kInst);
+  Choose("VGL", "VGL", "dane23");
+  Go();
+  EXPECT_EQ(Logged(), Plus(Heading("VGL"), {HeldElsewhere()}));
+  EXPECT_EQ(Snapshot(kInst), before);
+}
+
+TEST_F(NewYearHeldElsewhere, YearWhoseHolderDiedIsFinished) {
+  HalfDone();
+  testsupport::OtherHolder other('D', drives.HostOf("D:\\"), kMark);
+  ASSERT_EQ(other.Answer(), "held");
+  other.Kill();
+  Choose("VGL", "VGL", "dane23");
+  Go();
+  EXPECT_EQ(Logged(), Plus(Heading("VGL"), {Finishing(), P(kSuccess)}));
+  EXPECT_EQ(Snapshot(kNew), kNewYear);
+  EXPECT_EQ(Read(kList), kDoneList);
+  EXPECT_EQ(Read(kBak), kOldList);
+}
+
+// While this run copies, another process that tries to hold the year is refused.
+TEST_F(NewYearHeldElsewhere, RunHoldsTheYearWhileItCopies) {
+  OldYear();
+  std::string answer;
+  order.onEvent = [&](const std::string& event) {
+    if (answer.empty() && event.rfind("write " + std::string(kNew) + "\\", 0) == 0)
+      answer = testsupport::OtherHolder('D', drives.HostOf("D:\\"), kMark).Answer();
+  };
+  Choose("VGL", "VGL", "dane23");
+  Go();
+  order.onEvent = nullptr;
+  EXPECT_EQ(answer, "error 32");
+  EXPECT_EQ(Logged().back(), P(kSuccess));
+  EXPECT_EQ(Snapshot(kNew), kNewYear);
+}
+
+}  // namespace
