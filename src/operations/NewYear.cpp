@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "fileops/FileOps.h"
-#include "fileops/Flushed.h"
 #include "operations/UnfinishedMark.h"
 #include "operations/YearConfig.h"
 #include "operations/YearName.h"
@@ -111,25 +110,39 @@ bool RunStep(Context& x, StatusKeeper& r, const Step& s, const std::string& oldD
   return ok;
 }
 
-// Writes the new folder list beside the old one; false (after telling the operator) when the
-// new file cannot be made. Unexpected read, write and close failures are raised.
-bool WriteNewList(Context& x, const std::string& listPath, const std::string& bakPath, const std::string& newPath,
-                  const std::string& newName) {
+// Holds the new list #\## (opened without sharing) from before the list is read until it has
+// taken the list's name: another window that rewrites the list of this installation meanwhile (for
+// another year of it) is refused, rather than writing into the same file or from a list about to
+// change. After the prompt, nullptr when it cannot be held.
+std::unique_ptr<platform::File> HoldNewList(Context& x, const std::string& newPath, platform::OpenMode mode,
+                                            const std::string& failure) {
+  int err = 0;
+  auto held = x.fs.OpenUnshared(newPath, mode, err);
+  if (held) return held;
+  if (err == platform::kSharingViolation)
+    x.log.LogPrompt("spis folderów   #\\#.#   poprawia właśnie inne okno programu - nic nie zmieniam"_w);
+  else
+    x.log.LogPrompt(failure);
+  return nullptr;
+}
+
+// Writes the new folder list beside the old one and answers it, still held; nullptr (after telling
+// the operator) when it cannot be made. Unexpected read, write, flush and close failures are raised.
+std::unique_ptr<platform::File> WriteNewList(Context& x, const std::string& listPath, const std::string& bakPath,
+                                             const std::string& newPath, const std::string& newName) {
+  auto out = HoldNewList(x, newPath, platform::OpenMode::kCreate, "nie mogę utworzyć   "_w + newPath);
+  if (!out) return nullptr;
   int err = 0;
   auto in = x.fs.Open(listPath, platform::OpenMode::kRead, err);
   if (!in) {
+    // Without the list an empty new one must not stay: a later run would take it for a swap cut short.
+    x.fs.Erase(newPath);
     x.log.LogPrompt("nie mogę otworzyć   "_w + listPath);
-    return false;
+    return nullptr;
   }
   // The old backup goes only once the list is there: after a swap cut short between its two
   // renames the backup is the only folder list the installation has.
   x.fs.Erase(bakPath);  // one that stays makes the swap below fail, and that is reported
-  auto out = x.fs.Open(newPath, platform::OpenMode::kCreate, err);
-  if (!out) {
-    in->Close();  // only read from: nothing to lose
-    x.log.LogPrompt("nie mogę utworzyć   "_w + newPath);
-    return false;
-  }
   const YearConfigRewrite rewrite(x.c.DataDir, newName, x.c.MainCode == "VGL");
   platform::TextReader reader(*in);
   do {
@@ -137,41 +150,45 @@ bool WriteNewList(Context& x, const std::string& listPath, const std::string& ba
   } while (!reader.AtEnd());
   // On the disk before it takes the list's name: a name that leads to bytes a power cut lost
   // would leave the installation without its list.
-  if (int e = fileops::CloseFlushed(*out)) throw platform::IoError(e);
-  out.reset();
+  if (int e = out->Flush()) throw platform::IoError(e);
   if (int e = in->Close()) throw platform::IoError(e);
-  return true;
+  return out;
 }
 
 // After the renames of the swap: the new names survive a power cut. A flush that fails is a
 // failed write.
-void FlushListFolder(Context& x, const std::string& listPath) {
-  if (int e = fileops::FlushFolderOf(x.fs, listPath)) throw platform::IoError(e);
+void FlushListFolder(Context& x) {
+  if (int e = x.fs.FlushFolder(x.c.InstDir + "\\#")) throw platform::IoError(e);
 }
 
-// Puts the new list in place of the old one, which becomes the backup. When the new one cannot
-// take the name, the old one gets its name back, so the installation keeps a folder list.
-bool SwapLists(Context& x, const std::string& listPath, const std::string& bakPath, const std::string& newPath) {
-  if (x.fs.Rename(listPath, bakPath) != 0) return false;
-  if (x.fs.Rename(newPath, listPath) == 0) {
-    FlushListFolder(x, listPath);
-    return true;
+// Puts the new list (held as newList) in place of the old one, which becomes the backup, and lets
+// it go. When the new one cannot take the name, the old one gets its name back, so the
+// installation keeps a folder list.
+bool SwapLists(Context& x, const std::string& listPath, const std::string& bakPath, const std::string& newPath,
+               std::unique_ptr<platform::File> newList) {
+  bool swapped = false;
+  if (x.fs.Rename(listPath, bakPath) == 0) {
+    swapped = x.fs.Rename(newPath, listPath) == 0;
+    if (!swapped && x.fs.Rename(bakPath, listPath) != 0)
+      x.log.LogAlert("spis folderów został tylko w kopii   "_w + bakPath);
   }
-  if (x.fs.Rename(bakPath, listPath) != 0)
-    x.log.LogAlert("spis folderów został tylko w kopii   "_w + bakPath);
-  fileops::FlushFolderOf(x.fs, listPath);  // the run fails already; the old name back is what it can keep
-  return false;
+  if (swapped) FlushListFolder(x);
+  else x.fs.FlushFolder(x.c.InstDir + "\\#");  // the run fails already: the old name back is what it keeps
+  if (int e = newList->Close(); e != 0 && swapped) throw platform::IoError(e);
+  return swapped;
 }
 
 // A run stopped between the two renames of the swap leaves the new list and the backup without
 // the list itself: the swap is finished before anything else reads the list. False (after the
-// prompt) when it cannot be.
+// prompt) when it cannot be, or when another window is in the middle of its own swap.
 bool FinishSwap(Context& x, const std::string& listPath, const std::string& bakPath, const std::string& newPath) {
   if (fileops::Exists(x.fs, listPath) || !fileops::Exists(x.fs, newPath) || !fileops::Exists(x.fs, bakPath))
     return true;
+  auto held = HoldNewList(x, newPath, platform::OpenMode::kReadWrite, "nie mogę poprawić   #\\#.#"_w);
+  if (!held) return false;
   x.log.Log("dokańczam poprawianie   #\\#.#"_w);
   if (x.fs.Rename(newPath, listPath) == 0) {
-    FlushListFolder(x, listPath);
+    FlushListFolder(x);
     return true;
   }
   x.log.LogPrompt("nie mogę poprawić   #\\#.#"_w);
@@ -286,11 +303,12 @@ void OpenNewYear(Context& x) {
     if (!madeHere || listDone) x.log.Log("dokańczam otwieranie nowego roku   "_w + newDir);
     // No line is ever added twice: a list an earlier run rewrote keeps that run's backup too.
     if (!listDone) {
-      if (!WriteNewList(x, listPath, bakPath, newPath, name.NewName)) {
+      auto newList = WriteNewList(x, listPath, bakPath, newPath, name.NewName);
+      if (!newList) {
         hold.Abandon(madeHere);
         return;
       }
-      if (!SwapLists(x, listPath, bakPath, newPath)) {
+      if (!SwapLists(x, listPath, bakPath, newPath, std::move(newList))) {
         hold.Abandon(madeHere);
         x.log.LogPrompt("nie mogę poprawić   #\\#.#"_w);
         return;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,8 @@ TEST_F(NewYearDurability, ListIsFlushedBeforeItTakesItsNameAndItsFolderAfter) {
   ASSERT_EQ(Logged().back(), P(kSuccess));
   const std::string n(kNewList), l(kList), b(kBak);
   EXPECT_EQ(order.Touching(kFolderOfList),
-            (Lines{"write " + n, "flush " + n, "close " + n, "rename " + l + " -> " + b, "rename " + n + " -> " + l,
-                   "flush folder " + kFolderOfList}));
+            (Lines{"hold " + n, "write " + n, "flush " + n, "rename " + l + " -> " + b, "rename " + n + " -> " + l,
+                   "flush folder " + kFolderOfList, "close " + n}));
 }
 
 TEST_F(NewYearDurability, MarkIsOnTheDiskBeforeTheFirstCopyAndGoesOnlyAfterEverythingCopiedIs) {
@@ -198,6 +199,36 @@ TEST_F(NewYearHeldElsewhere, YearWhoseHolderDiedIsFinished) {
   EXPECT_EQ(Read(kList), kDoneList);
   EXPECT_EQ(Read(kBak), kOldList);
 }
+
+// Another window rewriting the folder list of this installation (for another of its years) holds
+// the new list from before it reads the list until the list has its name again: this run, at
+// either moment, changes nothing, and takes away the folder and mark it had just made.
+struct ListElsewhere {
+  const char* what;
+  bool listThere;  // false: the other window is between the two renames of its swap
+};
+void PrintTo(const ListElsewhere& l, std::ostream* os) { *os << l.what; }
+
+class NewYearListElsewhere : public NewYearHeldElsewhere, public ::testing::WithParamInterface<ListElsewhere> {};
+
+TEST_P(NewYearListElsewhere, IsLeftToTheOtherWindow) {
+  OldYear();
+  Write(kNewList, kDoneList);
+  if (!GetParam().listThere) {
+    ASSERT_EQ(std::rename(Host(kList).c_str(), Host(kBak).c_str()), 0);
+  }
+  testsupport::OtherHolder other('D', drives.HostOf("D:\\"), kNewList);
+  ASSERT_EQ(other.Answer(), "held");
+  const Tree before = Snapshot(kInst);
+  Choose("VGL", "VGL", "dane23");
+  Go();
+  EXPECT_EQ(Logged(), Plus(Heading("VGL"), {P("spis folderów   #\\#.#   poprawia właśnie inne okno programu - nic nie zmieniam"_w)}));
+  EXPECT_EQ(Snapshot(kInst), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NewYearListElsewhere,
+                         ::testing::Values(ListElsewhere{"RewritingIt", true}, ListElsewhere{"BetweenItsRenames", false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // While this run copies, another process that tries to hold the year is refused.
 TEST_F(NewYearHeldElsewhere, RunHoldsTheYearWhileItCopies) {
