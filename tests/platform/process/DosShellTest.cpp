@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "FileSystemFixture.h"
+#include "platform/FileSystemFixture.h"
 #include "platform/process/PosixShell.h"
 #include "support/DosInstaller.h"
 

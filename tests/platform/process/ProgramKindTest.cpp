@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "FileSystemFixture.h"
+#include "platform/FileSystemFixture.h"
 #include "platform/process/ProgramKind.h"
 
 using namespace platform;

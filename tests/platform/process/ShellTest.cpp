@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "FileSystemFixture.h"
+#include "platform/FileSystemFixture.h"
 #include "platform/process/PosixShell.h"
 
 using namespace platform;
