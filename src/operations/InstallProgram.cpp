@@ -150,9 +150,14 @@ void InstallDosProgram(selection::Context& x, const std::string& installerPath) 
       x.log.LogPrompt("nie mogę założyć   "_w + holdPath);
     return;
   }
-  InstallDosProgramHeld(x, installerPath);
-  // Erased while held, so that no other install takes the name between; a stopped install leaves it
+  // Erased while held, so that no other install takes the name between; a killed install leaves it
   // behind, for the next to hold again.
+  try {
+    InstallDosProgramHeld(x, installerPath);
+  } catch (const platform::IoError&) {
+    x.fs.Erase(holdPath);
+    throw;
+  }
   x.fs.Erase(holdPath);
 }
 

@@ -29,9 +29,9 @@ bool Held(int fd, int& err) {
 
 // The path still names the file that was opened: nobody erased or replaced it in between.
 bool StillNamed(int fd, const std::string& host) {
-  struct stat open, named;
-  return ::fstat(fd, &open) == 0 && ::lstat(host.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
-         open.st_ino == named.st_ino;
+  struct stat opened, named;
+  return ::fstat(fd, &opened) == 0 && ::lstat(host.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+         opened.st_ino == named.st_ino;
 }
 
 }  // namespace

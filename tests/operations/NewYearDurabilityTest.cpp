@@ -20,12 +20,7 @@ using platform::FsCall;
 
 namespace {
 
-const std::string kOldList = "1,DANE23\r\n2,INNE\r\n";
-const std::string kDoneList = "1,dane24\r\n1,DANE23\r\n8,dane24\r\n2,INNE\r\n";
-const std::string kMark = std::string(kNew) + "\\" + operations::kUnfinishedMark;
 const std::string kFolderOfList = std::string(kInst) + "\\#";
-const Tree kNewYear = {{"druki", "<dir>"}, {"druki/a.txt", "A"}, {"form", "<dir>"}, {"prawa", "<dir>"},
-                       {"setup", "<dir>"}, {"k.#gl", "K"},       {"w.wzo", "W"}};
 
 class NewYearDurability : public NewYearOnWindow {
  protected:
@@ -161,32 +156,6 @@ class NewYearHeldElsewhere : public NewYearDurability {
   }
 };
 
-TEST_F(NewYearHeldElsewhere, HeldYearIsRefusedByNameAndLeftAsItIs) {
-  HalfDone();
-  testsupport::OtherHolder other('D', drives.HostOf("D:\\"), kMark);
-  ASSERT_EQ(other.Answer(), "held");
-  const Tree before = Snapshot(kInst);
-  Choose("VGL", "VGL", "dane23");
-  Go();
-  EXPECT_EQ(Logged(), Plus(Heading("VGL"), {HeldElsewhere()}));
-  EXPECT_EQ(Snapshot(kInst), before);
-  EXPECT_FALSE(c().Busy);
-}
-
-// A window that has just made the folder and holds its new mark: the second run finds an empty
-// folder and the mark, and must not take it for one to finish.
-TEST_F(NewYearHeldElsewhere, YearJustStartedElsewhereIsRefusedToo) {
-  OldYear();
-  drives.MakeDirs(Utf8(kNew));
-  testsupport::OtherHolder other('D', drives.HostOf("D:\\"), kMark);
-  ASSERT_EQ(other.Answer(), "held");
-  const Tree before = Snapshot(kInst);
-  Choose("VGL", "VGL", "dane23");
-  Go();
-  EXPECT_EQ(Logged(), Plus(Heading("VGL"), {HeldElsewhere()}));
-  EXPECT_EQ(Snapshot(kInst), before);
-}
-
 TEST_F(NewYearHeldElsewhere, YearWhoseHolderDiedIsFinished) {
   HalfDone();
   testsupport::OtherHolder other('D', drives.HostOf("D:\\"), kMark);
@@ -200,34 +169,47 @@ TEST_F(NewYearHeldElsewhere, YearWhoseHolderDiedIsFinished) {
   EXPECT_EQ(Read(kBak), kOldList);
 }
 
-// Another window rewriting the folder list of this installation (for another of its years) holds
-// the new list from before it reads the list until the list has its name again: this run, at
-// either moment, changes nothing, and takes away the folder and mark it had just made.
-struct ListElsewhere {
-  const char* what;
-  bool listThere;  // false: the other window is between the two renames of its swap
+// What another window holds, at each moment it can hold it: this run changes nothing, names why,
+// and takes away again the folder and mark it may just have made.
+enum class Moment {
+  kCopying,           // the year marked and half copied
+  kJustStarted,       // the year's folder made, empty, its mark new
+  kRewritingList,     // another year of this installation: its new list being written
+  kBetweenListNames,  // the same, between the two renames of its swap
 };
-void PrintTo(const ListElsewhere& l, std::ostream* os) { *os << l.what; }
+struct Elsewhere {
+  const char* what;
+  Moment moment;
+};
+void PrintTo(const Elsewhere& e, std::ostream* os) { *os << e.what; }
 
-class NewYearListElsewhere : public NewYearHeldElsewhere, public ::testing::WithParamInterface<ListElsewhere> {};
+class NewYearElsewhere : public NewYearHeldElsewhere, public ::testing::WithParamInterface<Elsewhere> {};
 
-TEST_P(NewYearListElsewhere, IsLeftToTheOtherWindow) {
-  OldYear();
-  Write(kNewList, kDoneList);
-  if (!GetParam().listThere) {
-    ASSERT_EQ(std::rename(Host(kList).c_str(), Host(kBak).c_str()), 0);
-  }
-  testsupport::OtherHolder other('D', drives.HostOf("D:\\"), kNewList);
+TEST_P(NewYearElsewhere, IsLeftToTheOtherWindow) {
+  const Moment m = GetParam().moment;
+  const bool list = m == Moment::kRewritingList || m == Moment::kBetweenListNames;
+  if (m == Moment::kCopying) HalfDone();
+  else OldYear();
+  if (m == Moment::kJustStarted) drives.MakeDirs(Utf8(kNew));
+  if (list) Write(kNewList, kDoneList);
+  if (m == Moment::kBetweenListNames) ASSERT_EQ(std::rename(Host(kList).c_str(), Host(kBak).c_str()), 0);
+  testsupport::OtherHolder other('D', drives.HostOf("D:\\"), list ? std::string(kNewList) : kMark);
   ASSERT_EQ(other.Answer(), "held");
   const Tree before = Snapshot(kInst);
   Choose("VGL", "VGL", "dane23");
   Go();
-  EXPECT_EQ(Logged(), Plus(Heading("VGL"), {P("spis folderów   #\\#.#   poprawia właśnie inne okno programu - nic nie zmieniam"_w)}));
+  const std::string said =
+      list ? P("spis folderów   #\\#.#   poprawia właśnie inne okno programu - nic nie zmieniam"_w) : HeldElsewhere();
+  EXPECT_EQ(Logged(), Plus(Heading("VGL"), {said}));
   EXPECT_EQ(Snapshot(kInst), before);
+  EXPECT_FALSE(c().Busy);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, NewYearListElsewhere,
-                         ::testing::Values(ListElsewhere{"RewritingIt", true}, ListElsewhere{"BetweenItsRenames", false}),
+INSTANTIATE_TEST_SUITE_P(Table, NewYearElsewhere,
+                         ::testing::Values(Elsewhere{"YearBeingCopied", Moment::kCopying},
+                                           Elsewhere{"YearJustStarted", Moment::kJustStarted},
+                                           Elsewhere{"ListBeingRewritten", Moment::kRewritingList},
+                                           Elsewhere{"ListBetweenItsNames", Moment::kBetweenListNames}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 // While this run copies, another process that tries to hold the year is refused.
