@@ -192,7 +192,9 @@ TEST_P(NewYearElsewhere, IsLeftToTheOtherWindow) {
   else OldYear();
   if (m == Moment::kJustStarted) drives.MakeDirs(Utf8(kNew));
   if (list) Write(kNewList, kDoneList);
-  if (m == Moment::kBetweenListNames) ASSERT_EQ(std::rename(Host(kList).c_str(), Host(kBak).c_str()), 0);
+  if (m == Moment::kBetweenListNames) {
+    ASSERT_EQ(std::rename(Host(kList).c_str(), Host(kBak).c_str()), 0);
+  }
   testsupport::OtherHolder other('D', drives.HostOf("D:\\"), list ? std::string(kNewList) : kMark);
   ASSERT_EQ(other.Answer(), "held");
   const Tree before = Snapshot(kInst);
