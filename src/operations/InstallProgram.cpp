@@ -143,11 +143,10 @@ void InstallDosProgram(selection::Context& x, const std::string& installerPath) 
   int err = 0;
   auto hold = x.fs.OpenUnshared(holdPath, platform::OpenMode::kCreate, err);
   if (!hold) {
-    if (err == platform::kSharingViolation)
-      x.log.LogPrompt("program   "_w + x.c.Prog + "   instaluje właśnie inne okno - nic nie zmieniam w   "_w +
-                      x.c.StoreDir);
-    else
-      x.log.LogPrompt("nie mogę założyć   "_w + holdPath);
+    // Any other failure is the store's own (gone, not writable): the first file step raises it.
+    if (err != platform::kSharingViolation) throw platform::IoError(err);
+    x.log.LogPrompt("program   "_w + x.c.Prog + "   instaluje właśnie inne okno - nic nie zmieniam w   "_w +
+                    x.c.StoreDir);
     return;
   }
   // Erased while held, so that no other install takes the name between; a killed install leaves it
