@@ -23,8 +23,15 @@ ActivityLog::ActivityLog(selection::Controls& ui, selection::Choices& c, std::fu
 
 void ActivityLog::KeepOnDisk(const std::string& line) {
   if (!disk_) return;
-  const int error = disk_->Append(line);
-  if (error == platform::kOk) return;
+  if (const int error = disk_->Append(line); error != platform::kOk) DiskFailed(error);
+}
+
+void ActivityLog::FlushDisk() {
+  if (!disk_) return;
+  if (const int error = disk_->Flush(); error != platform::kOk) DiskFailed(error);
+}
+
+void ActivityLog::DiskFailed(int error) {
   // Told once; the rest of the run stays off the disk, so the file has no gaps, only an early end.
   Status(" nie zapisuję dziennika na dysku   "_w + platform::Utf8ToCp1250(disk_->Folder()) + "   (błąd "_w +
          std::to_string(error) + ": " + platform::ErrorText(error) + ")");

@@ -31,9 +31,12 @@ class ActivityLog : public selection::Feedback {
   void LogPrompt(const std::string& text) override;
   void SetControlsEnabled(bool on) override;
   void Record(const std::string& text) override;
+  // Puts the lines kept on disk so far on the disk itself; called when an operation ends.
+  void FlushDisk();
 
  private:
   void KeepOnDisk(const std::string& line);
+  void DiskFailed(int error);
 
   selection::Controls& ui_;
   selection::Choices& c_;

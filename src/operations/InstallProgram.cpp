@@ -138,7 +138,7 @@ void InstallWindowsProgram(selection::Context& x, const std::string& installerPa
 
 // A DOS program's installer unpacks itself into the store; its program folder and batch file are
 // then moved into the installation.
-void InstallDosProgram(selection::Context& x, const std::string& installerPath) {
+void InstallDosProgramHeld(selection::Context& x, const std::string& installerPath) {
   const std::string unpackDir = x.c.StoreDir + "\\" + x.c.Prog;
   const std::string unpackedProgram = unpackDir + "\\" + x.c.Marker;
   const std::string marker = unpackedProgram + "\\Helpy\\z.z";
@@ -226,7 +226,38 @@ void InstallDosProgram(selection::Context& x, const std::string& installerPath) 
   x.log.Status(" zainstalowany "_w + x.c.InstDir + (entry.empty() ? std::string() : "   " + entry));
 }
 
+// The unpack folder of a program is one for every installation of it: a second install of that
+// program started meanwhile (another window, here or on another computer sharing the store) would
+// clear it under the first, which would then move a half-unpacked program in and call it
+// installed. The install holds the program's hold file in the store throughout; another that
+// finds it held changes nothing.
+void InstallDosProgram(selection::Context& x, const std::string& installerPath) {
+  const std::string holdPath = InstallHoldPath(x.c.StoreDir, x.c.Prog);
+  int err = 0;
+  auto hold = x.fs.OpenUnshared(holdPath, platform::OpenMode::kCreate, err);
+  if (!hold) {
+    // Any other failure is the store's own (gone, not writable): the first file step raises it.
+    if (err != platform::kSharingViolation) throw platform::IoError(err);
+    x.log.LogPrompt("program   "_w + x.c.Prog + "   instaluje właśnie inne okno - nic nie zmieniam w   "_w +
+                    x.c.StoreDir);
+    return;
+  }
+  // Erased while held, so that no other install takes the name between; a killed install leaves it
+  // behind, for the next to hold again.
+  try {
+    InstallDosProgramHeld(x, installerPath);
+  } catch (const platform::IoError&) {
+    x.fs.Erase(holdPath);
+    throw;
+  }
+  x.fs.Erase(holdPath);
+}
+
 }  // namespace
+
+std::string InstallHoldPath(const std::string& storeDir, const std::string& prog) {
+  return storeDir + "\\~" + prog + ".hold";
+}
 
 void InstallProgram(selection::Context& x) {
   if (selection::NeedInstaller(x)) return;

@@ -110,54 +110,87 @@ bool RunStep(Context& x, StatusKeeper& r, const Step& s, const std::string& oldD
   return ok;
 }
 
-// Writes the new folder list beside the old one; false (after telling the operator) when the
-// new file cannot be made. Unexpected read, write and close failures are raised.
-bool WriteNewList(Context& x, const std::string& listPath, const std::string& bakPath, const std::string& newPath,
-                  const std::string& newName) {
+// Holds the new list #\## (opened without sharing) from before the list is read until it has
+// taken the list's name: another window that rewrites the list of this installation meanwhile (for
+// another year of it) is refused, rather than writing into the same file or from a list about to
+// change. After the prompt, nullptr when it cannot be held.
+std::unique_ptr<platform::File> HoldNewList(Context& x, const std::string& newPath, platform::OpenMode mode,
+                                            const std::string& failure) {
+  int err = 0;
+  auto held = x.fs.OpenUnshared(newPath, mode, err);
+  if (held) return held;
+  if (err == platform::kSharingViolation)
+    x.log.LogPrompt("spis folderów   #\\#.#   poprawia właśnie inne okno programu - nic nie zmieniam"_w);
+  else
+    x.log.LogPrompt(failure);
+  return nullptr;
+}
+
+// Writes the new folder list beside the old one and answers it, still held; nullptr (after telling
+// the operator) when it cannot be made. Unexpected read, write, flush and close failures are raised.
+std::unique_ptr<platform::File> WriteNewList(Context& x, const std::string& listPath, const std::string& bakPath,
+                                             const std::string& newPath, const std::string& newName) {
+  auto out = HoldNewList(x, newPath, platform::OpenMode::kCreate, "nie mogę utworzyć   "_w + newPath);
+  if (!out) return nullptr;
   int err = 0;
   auto in = x.fs.Open(listPath, platform::OpenMode::kRead, err);
   if (!in) {
+    // Without the list an empty new one must not stay: a later run would take it for a swap cut short.
+    x.fs.Erase(newPath);
     x.log.LogPrompt("nie mogę otworzyć   "_w + listPath);
-    return false;
+    return nullptr;
   }
   // The old backup goes only once the list is there: after a swap cut short between its two
   // renames the backup is the only folder list the installation has.
   x.fs.Erase(bakPath);  // one that stays makes the swap below fail, and that is reported
-  auto out = x.fs.Open(newPath, platform::OpenMode::kCreate, err);
-  if (!out) {
-    in->Close();  // only read from: nothing to lose
-    x.log.LogPrompt("nie mogę utworzyć   "_w + newPath);
-    return false;
-  }
   const YearConfigRewrite rewrite(x.c.DataDir, newName, x.c.MainCode == "VGL");
   platform::TextReader reader(*in);
   do {
     for (const auto& line : rewrite.Lines(reader.ReadLine())) platform::WriteLine(*out, line);
   } while (!reader.AtEnd());
-  if (int e = out->Close()) throw platform::IoError(e);
-  out.reset();
+  // On the disk before it takes the list's name: a name that leads to bytes a power cut lost
+  // would leave the installation without its list.
+  if (int e = out->Flush()) throw platform::IoError(e);
   if (int e = in->Close()) throw platform::IoError(e);
-  return true;
+  return out;
 }
 
-// Puts the new list in place of the old one, which becomes the backup. When the new one cannot
-// take the name, the old one gets its name back, so the installation keeps a folder list.
-bool SwapLists(Context& x, const std::string& listPath, const std::string& bakPath, const std::string& newPath) {
-  if (x.fs.Rename(listPath, bakPath) != 0) return false;
-  if (x.fs.Rename(newPath, listPath) == 0) return true;
-  if (x.fs.Rename(bakPath, listPath) != 0)
-    x.log.LogAlert("spis folderów został tylko w kopii   "_w + bakPath);
-  return false;
+// After the renames of the swap: the new names survive a power cut. A flush that fails is a
+// failed write.
+void FlushListFolder(Context& x) {
+  if (int e = x.fs.FlushFolder(x.c.InstDir + "\\#")) throw platform::IoError(e);
+}
+
+// Puts the new list (held as newList) in place of the old one, which becomes the backup, and lets
+// it go. When the new one cannot take the name, the old one gets its name back, so the
+// installation keeps a folder list.
+bool SwapLists(Context& x, const std::string& listPath, const std::string& bakPath, const std::string& newPath,
+               std::unique_ptr<platform::File> newList) {
+  bool swapped = false;
+  if (x.fs.Rename(listPath, bakPath) == 0) {
+    swapped = x.fs.Rename(newPath, listPath) == 0;
+    if (!swapped && x.fs.Rename(bakPath, listPath) != 0)
+      x.log.LogAlert("spis folderów został tylko w kopii   "_w + bakPath);
+  }
+  if (swapped) FlushListFolder(x);
+  else x.fs.FlushFolder(x.c.InstDir + "\\#");  // the run fails already: the old name back is what it keeps
+  if (int e = newList->Close(); e != 0 && swapped) throw platform::IoError(e);
+  return swapped;
 }
 
 // A run stopped between the two renames of the swap leaves the new list and the backup without
 // the list itself: the swap is finished before anything else reads the list. False (after the
-// prompt) when it cannot be.
+// prompt) when it cannot be, or when another window is in the middle of its own swap.
 bool FinishSwap(Context& x, const std::string& listPath, const std::string& bakPath, const std::string& newPath) {
   if (fileops::Exists(x.fs, listPath) || !fileops::Exists(x.fs, newPath) || !fileops::Exists(x.fs, bakPath))
     return true;
+  auto held = HoldNewList(x, newPath, platform::OpenMode::kReadWrite, "nie mogę poprawić   #\\#.#"_w);
+  if (!held) return false;
   x.log.Log("dokańczam poprawianie   #\\#.#"_w);
-  if (x.fs.Rename(newPath, listPath) == 0) return true;
+  if (x.fs.Rename(newPath, listPath) == 0) {
+    FlushListFolder(x);
+    return true;
+  }
   x.log.LogPrompt("nie mogę poprawić   #\\#.#"_w);
   return false;
 }
@@ -234,7 +267,6 @@ void OpenNewYear(Context& x) {
   const std::string listPath = x.c.InstDir + "\\#\\#.#";
   const std::string bakPath = x.c.InstDir + "\\#\\#.BAK";
   const std::string newPath = x.c.InstDir + "\\#\\##";
-  if (!FinishSwap(x, listPath, bakPath, newPath)) return;
   // A file of that name would keep the folder from being made once the list names it. An empty
   // folder, or one with the mark, is a new year an earlier run left unfinished.
   const NewDirState state = NewDirStateOf(x.fs, newDir);
@@ -242,35 +274,65 @@ void OpenNewYear(Context& x) {
     x.log.LogPrompt("już istnieje   "_w + newDir);
     return;
   }
-  const bool listDone = ListHoldsNewYear(x, listPath, name.NewName);
-  if (state == NewDirState::kUnfinished || listDone) x.log.Log("dokańczam otwieranie nowego roku   "_w + newDir);
-
-  // No line is ever added twice: a list an earlier run rewrote keeps that run's backup too.
-  if (!listDone) {
-    if (!WriteNewList(x, listPath, bakPath, newPath, name.NewName)) return;
-    if (!SwapLists(x, listPath, bakPath, newPath)) {
-      x.log.LogPrompt("nie mogę poprawić   #\\#.#"_w);
-      return;
-    }
-  }
-  if (state == NewDirState::kMissing && x.fs.MakeDir(newDir) != 0) {
+  // The year is held before anything is touched, the folder list too: another window opening it
+  // at the same time, here or on another computer, finds it held and leaves it alone. Made here,
+  // the folder is taken away again when the list cannot take the new year.
+  const int made = state == NewDirState::kMissing ? x.fs.MakeDir(newDir) : platform::kAlreadyExists;
+  if (made != 0 && made != platform::kAlreadyExists) {
     x.log.LogPrompt("nie mogę założyć   "_w + newDir);
     return;
   }
-  // Marked before the first copy, so that a stop during the copies is known as one.
-  if (PutUnfinishedMark(x.fs, newDir) != 0) {
-    x.log.LogPrompt("nie mogę założyć   "_w + UnfinishedMarkPath(newDir));
+  const bool madeHere = made == 0;
+  YearHold hold(x.fs, newDir);
+  if (const int held = hold.Take(); held != 0) {
+    if (held == platform::kSharingViolation)
+      x.log.LogPrompt("nowy rok otwiera właśnie inne okno programu - nic nie zmieniam w   "_w + newDir);
+    else if (held == platform::kAlreadyExists)
+      x.log.LogPrompt("już istnieje   "_w + newDir);
+    else
+      x.log.LogPrompt("nie mogę założyć   "_w + UnfinishedMarkPath(newDir));
     return;
+  }
+  bool listDone = false;
+  try {
+    if (!FinishSwap(x, listPath, bakPath, newPath)) {
+      hold.Abandon(madeHere);
+      return;
+    }
+    listDone = ListHoldsNewYear(x, listPath, name.NewName);
+    if (!madeHere || listDone) x.log.Log("dokańczam otwieranie nowego roku   "_w + newDir);
+    // No line is ever added twice: a list an earlier run rewrote keeps that run's backup too.
+    if (!listDone) {
+      auto newList = WriteNewList(x, listPath, bakPath, newPath, name.NewName);
+      if (!newList) {
+        hold.Abandon(madeHere);
+        return;
+      }
+      if (!SwapLists(x, listPath, bakPath, newPath, std::move(newList))) {
+        hold.Abandon(madeHere);
+        x.log.LogPrompt("nie mogę poprawić   #\\#.#"_w);
+        return;
+      }
+    }
+  } catch (const platform::IoError&) {
+    // Nothing was copied yet: the folder goes with the failure, as if the run had never started.
+    if (!listDone) hold.Abandon(madeHere);
+    throw;
   }
 
   StatusKeeper reporter(x.log);
   bool allCopied = true;
   for (const Step& s : CopyList(code, name.FullYear))
     if (!RunStep(x, reporter, s, oldDir, newDir)) allCopied = false;
-  // After a failed copy the mark stays: once the cause is gone, "wykonaj" finishes the year.
-  if (allCopied && RemoveUnfinishedMark(x.fs, newDir) != 0) {
-    x.log.LogAlert("nie mogę skasować   "_w + UnfinishedMarkPath(newDir));
-    allCopied = false;
+  // After a failed copy the mark stays: once the cause is gone, "wykonaj" finishes the year. The
+  // mark goes only once everything copied is on the disk: one flush of the volume, as a flush of
+  // each of thousands of files would wait for the disk thousands of times.
+  if (allCopied) {
+    if (int e = x.fs.FlushVolume(newDir)) throw platform::IoError(e);
+    if (hold.Finish() != 0) {
+      x.log.LogAlert("nie mogę skasować   "_w + UnfinishedMarkPath(newDir));
+      allCopied = false;
+    }
   }
 
   if (code == "VGQ") {

@@ -3,6 +3,7 @@
 // (or nothing at all: the run stopped between making the folder and marking it) is a new year left
 // unfinished, which the next run of the same new year finishes. Qt-free.
 
+#include <memory>
 #include <string>
 
 #include "platform/FileSystem.h"
@@ -24,12 +25,34 @@ enum class NewDirState {
 
 NewDirState NewDirStateOf(platform::FileSystem& fs, const std::string& newDir);
 
-// Puts the mark into the folder (keeping one that is there) and hides it; answers the error of
-// creating it, 0 when it is there. Failed writes or closes raise platform::IoError.
-int PutUnfinishedMark(platform::FileSystem& fs, const std::string& newDir);
+// The new year held by this run: its mark, opened without sharing. While it lives no other run
+// (another window, on this machine or another reaching the same share) can hold the year, and that
+// run leaves it alone. However the holding run ends, the hold ends with it, so a year whose holder
+// is gone is the next run's to finish.
+class YearHold {
+ public:
+  YearHold(platform::FileSystem& fs, std::string newDir) : fs_(fs), newDir_(std::move(newDir)) {}
 
-// Answers the error of erasing the mark, 0 when it is gone.
-int RemoveUnfinishedMark(platform::FileSystem& fs, const std::string& newDir);
+  // Holds the year, making the mark (hidden) when there is none, and puts the mark and its folder
+  // on the disk. 0 when held; 32 when another run holds it; 183 when the year was finished while
+  // this run looked (a made mark is then erased again); otherwise the error of making the mark or
+  // of its flush. Failed writes or closes raise platform::IoError.
+  int Take();
+
+  // Erases the mark while still holding it, then flushes its folder and lets go. The error of the
+  // erasure (the mark stays, and the hold ends), or of the flush.
+  int Finish();
+
+  // For a run that stops before anything was copied: erases the mark when this run made it, and
+  // the folder when folderMadeHere; lets go. An earlier run's mark stays, for the next run.
+  void Abandon(bool folderMadeHere);
+
+ private:
+  platform::FileSystem& fs_;
+  std::string newDir_;
+  std::unique_ptr<platform::File> mark_;
+  bool madeMark_ = false;
+};
 
 std::string UnfinishedMarkPath(const std::string& newDir);
 

@@ -28,6 +28,7 @@ std::string ErrorText(int code) {
     case kHandleEof: return "osiągnięto koniec pliku"_w;
     case kFileExists: return "plik już istnieje"_w;
     case kCannotMake: return "nie można utworzyć katalogu ani pliku"_w;
+    case kNotSupported: return "żądanie nie jest obsługiwane"_w;
     case kInvalidParameter: return "nieprawidłowy parametr"_w;
     case kDiskFull: return "za mało miejsca na dysku"_w;
     case kInvalidName: return "nieprawidłowa nazwa pliku, katalogu lub etykiety woluminu"_w;

@@ -25,6 +25,7 @@ enum WinError : int {
   kHandleEof = 38,
   kFileExists = 80,
   kCannotMake = 82,
+  kNotSupported = 50,
   kInvalidParameter = 87,
   kDiskFull = 112,
   kInvalidName = 123,

@@ -40,6 +40,10 @@ class FaultyFile : public File {
     }
     return err;
   }
+  int Flush() override {
+    if (int err = fs_.Check(FsCall::Flush, path_)) return err;
+    return inner_->Flush();
+  }
   int Close() override {
     // A failing close still lets go of the file: only the answer is faulty.
     int err = fs_.Check(FsCall::Close, path_);
@@ -105,6 +109,13 @@ std::unique_ptr<File> FaultyFileSystem::Open(const std::string& path, OpenMode m
   return std::make_unique<FaultyFile>(std::move(file), *this, path);
 }
 
+std::unique_ptr<File> FaultyFileSystem::OpenUnshared(const std::string& path, OpenMode mode, int& err) {
+  if ((err = Check(FsCall::Open, path))) return nullptr;
+  auto file = inner_.OpenUnshared(path, mode, err);
+  if (!file) return nullptr;
+  return std::make_unique<FaultyFile>(std::move(file), *this, path);
+}
+
 int FaultyFileSystem::MakeDir(const std::string& path) {
   if (int err = Check(FsCall::MakeDir, path)) return err;
   return inner_.MakeDir(path);
@@ -140,6 +151,16 @@ int FaultyFileSystem::SetAttributes(const std::string& path, uint32_t attr) {
 
 int FaultyFileSystem::HostPath(const std::string& path, std::string& host) { return inner_.HostPath(path, host); }
 int FaultyFileSystem::GetFolderId(const std::string& path, FolderId& id) { return inner_.GetFolderId(path, id); }
+int FaultyFileSystem::FlushFolder(const std::string& path) {
+  if (int err = Check(FsCall::FlushFolder, path)) return err;
+  return inner_.FlushFolder(path);
+}
+
+int FaultyFileSystem::FlushVolume(const std::string& path) {
+  if (int err = Check(FsCall::FlushVolume, path)) return err;
+  return inner_.FlushVolume(path);
+}
+
 std::unique_ptr<ReadAhead> FaultyFileSystem::ReadFoldersAhead(const std::string& path) {
   return inner_.ReadFoldersAhead(path);
 }

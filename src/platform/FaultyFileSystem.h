@@ -9,7 +9,11 @@
 
 namespace platform {
 
-enum class FsCall { Find, Open, Read, Write, Close, MakeDir, RemoveDir, Erase, Rename, GetAttributes, SetAttributes };
+// Open covers OpenUnshared too; Flush is File::Flush.
+enum class FsCall {
+  Find, Open, Read, Write, Close, MakeDir, RemoveDir, Erase, Rename, GetAttributes, SetAttributes,
+  Flush, FlushFolder, FlushVolume
+};
 
 class FaultyFileSystem : public FileSystem {
  public:
@@ -28,6 +32,7 @@ class FaultyFileSystem : public FileSystem {
 
   std::unique_ptr<DirSearch> Find(const std::string& pattern, uint32_t filter, int& err) override;
   std::unique_ptr<File> Open(const std::string& path, OpenMode mode, int& err) override;
+  std::unique_ptr<File> OpenUnshared(const std::string& path, OpenMode mode, int& err) override;
   int MakeDir(const std::string& path) override;
   int RemoveDir(const std::string& path) override;
   int Erase(const std::string& path) override;
@@ -36,6 +41,8 @@ class FaultyFileSystem : public FileSystem {
   int SetAttributes(const std::string& path, uint32_t attr) override;
   int HostPath(const std::string& path, std::string& host) override;
   int GetFolderId(const std::string& path, FolderId& id) override;
+  int FlushFolder(const std::string& path) override;
+  int FlushVolume(const std::string& path) override;
   std::unique_ptr<ReadAhead> ReadFoldersAhead(const std::string& path) override;
 
   // Used by the decorated files; answers the error to inject, or 0.
@@ -53,7 +60,7 @@ class FaultyFileSystem : public FileSystem {
   };
   FileSystem& inner_;
   std::vector<Rule> rules_;
-  int counts_[11] = {};
+  int counts_[14] = {};
 };
 
 }  // namespace platform

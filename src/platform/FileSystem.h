@@ -67,6 +67,11 @@ class File {
   // written < size reports a short write (disk full); the answer is then kDiskFull.
   virtual int Write(const char* data, std::size_t size, std::size_t& written) = 0;
   virtual int Close() = 0;
+  // Puts what was written to this file on the disk before answering (the file's data and what is
+  // needed to read it back, not its stamps), as Windows flushes a file's buffers: a power cut after
+  // it keeps those bytes. A failure is a failed write: what was written may be lost. A file that
+  // no disk keeps has nothing to flush.
+  virtual int Flush();
   // Copies the next block of at most want bytes from this file to `to`, each at its own position:
   // what a Read and a Write of what came do. Where the bytes pass through the program they go through
   // buffer, one block of at most bufferSize bytes per call; where the host copies between the two
@@ -76,6 +81,8 @@ class File {
   // answered it.
   virtual int CopyBlock(File& to, std::size_t want, char* buffer, std::size_t bufferSize, std::size_t& copied);
 };
+
+inline int File::Flush() { return kOk; }
 
 inline int File::CopyBlock(File& to, std::size_t want, char* buffer, std::size_t bufferSize, std::size_t& copied) {
   copied = 0;
@@ -113,12 +120,26 @@ class FileSystem {
 
   virtual std::unique_ptr<File> Open(const std::string& path, OpenMode mode, int& err) = 0;
 
+  // Opens a file as Windows opens one without sharing (kReadWrite, or kCreate, which makes it or
+  // empties it): while the answer lives, every other unshared open of that file answers 32, from
+  // this process or another, on this machine or another that reaches it over a network share.
+  // The hold ends with the file and with its process, however that ends. Its holder may erase the
+  // file while holding it. Plain opens are not refused (see windows-fidelity.md).
+  virtual std::unique_ptr<File> OpenUnshared(const std::string& path, OpenMode mode, int& err);
+
   virtual int MakeDir(const std::string& path) = 0;    // 183 when the name is taken
   virtual int RemoveDir(const std::string& path) = 0;  // 145 when not empty
   virtual int Erase(const std::string& path) = 0;      // 5 for a read-only file or a folder
   // Never replaces: 183 when the new name is taken. Files and folders, within one drive.
   virtual int Rename(const std::string& from, const std::string& to) = 0;
   virtual int GetAttributes(const std::string& path, uint32_t& attr) = 0;
+
+  // Puts the entries of a folder on the disk (names made, erased or renamed in it), as Windows
+  // flushes a folder's handle: after a rename into it, a power cut keeps the new name.
+  virtual int FlushFolder(const std::string& path);
+  // Puts everything written to the volume that holds path on the disk, at once: cheaper than a
+  // flush of each file when many were written.
+  virtual int FlushVolume(const std::string& path);
   virtual int SetAttributes(const std::string& path, uint32_t attr) = 0;
 
   // The host path of a Windows path, for the browser and for starting programs. When only the
@@ -135,5 +156,13 @@ class FileSystem {
 };
 
 inline std::unique_ptr<ReadAhead> FileSystem::ReadFoldersAhead(const std::string&) { return nullptr; }
+
+// A decorator that does not pass these on fails loudly rather than leaving a write unflushed.
+inline std::unique_ptr<File> FileSystem::OpenUnshared(const std::string&, OpenMode, int& err) {
+  err = kNotSupported;
+  return nullptr;
+}
+inline int FileSystem::FlushFolder(const std::string&) { return kNotSupported; }
+inline int FileSystem::FlushVolume(const std::string&) { return kNotSupported; }
 
 }  // namespace platform

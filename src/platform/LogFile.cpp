@@ -12,6 +12,7 @@
 #include "platform/Cp1250.h"
 #include "platform/Errors.h"
 #include "platform/HostErrors.h"
+#include "platform/HostFlush.h"
 #include "platform/state/StateFolder.h"
 
 namespace platform {
@@ -140,6 +141,8 @@ int LogFile::Append(std::string_view line) {
   bytes += time + Printable(Cp1250ToUtf8(line)) + "\n";
   return WriteAll(bytes);
 }
+
+int LogFile::Flush() { return fd_ < 0 ? kOk : FlushHostFile(fd_); }
 
 int LogFile::Prune(int days) {
   const LocalTime now = clock_.Now();

@@ -7,6 +7,7 @@
 
 #include "platform/Errors.h"
 #include "platform/HostErrors.h"
+#include "platform/HostFlush.h"
 
 namespace platform {
 
@@ -87,6 +88,8 @@ int PosixFile::CopyBlock(File& to, std::size_t want, char* buffer, std::size_t b
     return err;
   }
 }
+
+int PosixFile::Flush() { return FlushHostFile(fd_); }
 
 int PosixFile::Close() {
   if (fd_ < 0) return kInvalidHandle;

@@ -17,6 +17,7 @@ class PosixFile : public File {
   int Read(char* buffer, std::size_t want, std::size_t& got) override;
   int Write(const char* data, std::size_t size, std::size_t& written) override;
   int Close() override;
+  int Flush() override;  // fdatasync
   // Between two host files the kernel copies as much as it takes in one call (copy_file_range),
   // sparing the trip through the buffer; where it cannot, or fails, one block goes through Read and
   // Write.

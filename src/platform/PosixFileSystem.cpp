@@ -13,6 +13,8 @@
 #include "platform/Errors.h"
 #include "platform/HostEntry.h"
 #include "platform/HostErrors.h"
+#include "platform/HostFlush.h"
+#include "platform/HostHold.h"
 #include "platform/FolderReadAhead.h"
 #include "platform/NameCache.h"
 #include "platform/PosixDirSearch.h"
@@ -471,6 +473,43 @@ std::unique_ptr<ReadAhead> PosixFileSystem::ReadFoldersAhead(const std::string& 
   struct stat st;
   if (stat(HostC(r.host), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
   return std::make_unique<FolderReadAhead>(r.host, st.st_dev);
+}
+
+std::unique_ptr<File> PosixFileSystem::OpenUnshared(const std::string& path, OpenMode mode, int& err) {
+  // Holding is writing: a hold only for reading would let two readers in at once.
+  if (mode == OpenMode::kRead) {
+    err = kInvalidParameter;
+    return nullptr;
+  }
+  Resolved r;
+  err = impl_->Resolve(path, r);
+  const bool missing = err == kFileNotFound && mode == OpenMode::kCreate;
+  if (missing) {
+    if ((err = impl_->FolderTakesChanges(r))) return nullptr;
+  } else {
+    if (err) return nullptr;
+    // As Open for writing decides: a folder or a read-only file is not held.
+    struct stat st = r.st;
+    if (S_ISLNK(st.st_mode) && stat(r.host.c_str(), &st) != 0) err = kFileNotFound;
+    else if (r.root || S_ISDIR(st.st_mode) || ReadOnlyFile(st, ReadDosAttrib(r.host, true))) err = kAccessDenied;
+    if (err) return nullptr;
+  }
+  const int fd = HoldHostFile(r.host, mode == OpenMode::kCreate, err);
+  if (fd < 0) return nullptr;
+  if (missing) impl_->names.Added(r.folder, impl_->FolderBefore(r), r.name);
+  return std::make_unique<PosixFile>(fd);
+}
+
+int PosixFileSystem::FlushFolder(const std::string& path) {
+  Resolved r;
+  if (int err = impl_->Resolve(path, r)) return err == kFileNotFound ? kPathNotFound : err;
+  return FlushHostFolder(r.host);
+}
+
+int PosixFileSystem::FlushVolume(const std::string& path) {
+  Resolved r;
+  if (int err = impl_->Resolve(path, r)) return err == kFileNotFound ? kPathNotFound : err;
+  return FlushHostVolume(r.host);
 }
 
 }  // namespace platform

@@ -33,6 +33,8 @@ class PosixFileSystem : public FileSystem {
 
   std::unique_ptr<DirSearch> Find(const std::string& pattern, uint32_t filter, int& err) override;
   std::unique_ptr<File> Open(const std::string& path, OpenMode mode, int& err) override;
+  // An open-file-description lock on the whole file (HostHold.h).
+  std::unique_ptr<File> OpenUnshared(const std::string& path, OpenMode mode, int& err) override;
   int MakeDir(const std::string& path) override;
   int RemoveDir(const std::string& path) override;
   int Erase(const std::string& path) override;
@@ -41,6 +43,8 @@ class PosixFileSystem : public FileSystem {
   int SetAttributes(const std::string& path, uint32_t attr) override;
   int HostPath(const std::string& path, std::string& host) override;
   int GetFolderId(const std::string& path, FolderId& id) override;
+  int FlushFolder(const std::string& path) override;  // fsync of the folder
+  int FlushVolume(const std::string& path) override;  // syncfs
   // Readers of its own (FolderReadAhead.h), the one part of the layer that uses threads.
   std::unique_ptr<ReadAhead> ReadFoldersAhead(const std::string& path) override;
 

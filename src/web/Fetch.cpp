@@ -60,8 +60,9 @@ struct Outcome {
 
 // Streams base + remote into the temporary file and gives it the local name. The temporary file
 // is gone afterwards either way.
-Outcome Download(selection::Context& x, const std::string& url, const std::string& target, const std::string& part,
-                 const std::string& aside, const FetchOptions& options, const WrittenFn& written) {
+Outcome Download(selection::Context& x, const std::string& url, const std::string& folder, const std::string& target,
+                 const std::string& part, const std::string& aside, const FetchOptions& options,
+                 const WrittenFn& written) {
   Outcome out;
   int err = 0;
   std::unique_ptr<platform::File> file = x.fs.Open(part, platform::OpenMode::kCreate, err);
@@ -79,7 +80,9 @@ Outcome Download(selection::Context& x, const std::string& url, const std::strin
   progress.Show();
   const TransferResult& got = out.reached.got;
   out.reason = out.reached.route == Route::kRefused ? "https: "_w + out.reached.httpsReason : got.reason;
-  err = file->Close();
+  // On the disk before it takes the name: a power cut must not leave a good name on missing bytes.
+  err = out.reason.empty() ? file->Flush() : 0;
+  if (const int closed = file->Close(); err == 0) err = closed;
   file.reset();
   if (out.reason.empty() && err != 0) out.reason = "błąd zapisu:   "_w + platform::ErrorText(err);
   if (out.reason.empty()) {
@@ -97,9 +100,13 @@ Outcome Download(selection::Context& x, const std::string& url, const std::strin
     if (err != 0) {
       out.reason = "nie mogę nazwać   "_w + target + "   (" + platform::ErrorText(err) + ")";
       if (stepped) x.fs.Rename(aside, target);
-    } else if (stepped) {
-      out.erasedEarlier = true;
-      x.fs.Erase(aside);
+    } else {
+      // The new name on the disk before the earlier copy goes; a flush that fails is a failed write.
+      if (const int e = x.fs.FlushFolder(folder)) out.reason = "błąd zapisu:   "_w + platform::ErrorText(e);
+      if (stepped) {
+        out.erasedEarlier = true;
+        x.fs.Erase(aside);
+      }
     }
   }
   if (!out.reason.empty()) x.fs.Erase(part);
@@ -144,7 +151,7 @@ Fetched Fetch(selection::Context& x, const std::string& base, const std::string&
     hash = std::make_unique<selection::Sha256>();
     written = [&hash](const QByteArray& piece) { hash->Add(piece.constData(), piece.size()); };
   }
-  const Outcome got = Download(x, base + remote, target, store + "\\" + PartName(local),
+  const Outcome got = Download(x, base + remote, store, target, store + "\\" + PartName(local),
                                store + "\\" + AsideName(local), options, written);
   LogRoute(x, got.reached, "pobrania"_w);
   const std::string& reason = got.reason;

@@ -29,6 +29,11 @@ class RecordingFileSystem : public platform::FileSystem {
     if (!file) return nullptr;
     return std::make_unique<RecordingFile>(*this, std::move(file), path);
   }
+  std::unique_ptr<platform::File> OpenUnshared(const std::string& path, platform::OpenMode mode, int& err) override {
+    return inner_.OpenUnshared(path, mode, err);
+  }
+  int FlushFolder(const std::string& path) override { return inner_.FlushFolder(path); }
+  int FlushVolume(const std::string& path) override { return inner_.FlushVolume(path); }
   int MakeDir(const std::string& path) override { return inner_.MakeDir(path); }
   int RemoveDir(const std::string& path) override { return inner_.RemoveDir(path); }
   int Erase(const std::string& path) override { return inner_.Erase(path); }
@@ -69,6 +74,7 @@ class RecordingFileSystem : public platform::FileSystem {
                               std::to_string(copied));
       return err;
     }
+    int Flush() override { return inner_->Flush(); }
     int Close() override {
       owner_.events.push_back("C " + path_);
       return inner_->Close();

@@ -40,15 +40,34 @@ Lines FileLines(const std::string& path) {
   return out;
 }
 
+// A log on disk that notes, at each flush, how many lines its file then holds.
+class FlushWatch : public platform::LogFile {
+ public:
+  FlushWatch(const std::string& folder, platform::Clock& clock, const std::string& file)
+      : LogFile(folder, clock, "Vomar-instalator 0.1.0"), file_(file) {}
+  int Flush() override {
+    linesAtFlush.push_back(FileLines(file_).size());
+    return LogFile::Flush();
+  }
+  std::vector<std::size_t> linesAtFlush;
+
+ private:
+  std::string file_;
+};
+
 // The window over drives C (the store) and D (a VGQ installation with one year of data), with the
 // log on disk in `diskFolder` or none; the operator installs VGi by mouse, then opens a new year.
 struct Road {
-  explicit Road(const std::string* diskFolder) {
+  // watchedFile: the day's file, when the log is a FlushWatch.
+  explicit Road(const std::string* diskFolder, const std::string& watchedFile = {}) {
     drives.WriteFile(R"(C:\Veks\VGi-2-01.exe)", "MZ");
     drives.WriteFile(R"(D:\Vomar\VGQ\#\#.#)", "1,DANE23\r\n");
     drives.WriteFile(R"(D:\Vomar\VGQ\dane23\k.#gq)", "K");
     SetErrorReportHook([this](const QString& text) { reports.push_back(text); });
-    if (diskFolder) disk = std::make_unique<platform::LogFile>(*diskFolder, clock, "Vomar-instalator 0.1.0");
+    if (diskFolder && !watchedFile.empty())
+      disk = std::make_unique<FlushWatch>(*diskFolder, clock, watchedFile);
+    else if (diskFolder)
+      disk = std::make_unique<platform::LogFile>(*diskFolder, clock, "Vomar-instalator 0.1.0");
     fin = std::make_unique<TFin>(fs, clock, shell, disk.get());
     fin->show();
     statusAtStart = selection::FromQ(fin->Status->text());
@@ -121,6 +140,32 @@ TEST(DiskLogRoad, TheFileHoldsTheWindowsLinesOfAnInstallAndANewYearWithTheirTime
     expected.push_back("10:3" + std::to_string(step) + ":00 " + shown[std::size_t(i)]);
   }
   EXPECT_EQ(FileLines(folder + "/2024-06-15.log"), expected);
+}
+
+// Each operation's lines are on the disk once it gives the controls back, before the next one
+// begins; the file is not flushed line by line.
+TEST(DiskLogRoad, TheFileIsFlushedWhenAnOperationEndsNotForEachLine) {
+  testsupport::TempDrives state{'C'};
+  const std::string folder = state.Root() + "/log", file = folder + "/2024-06-15.log";
+  Road road(&folder, file);
+  road.Travel();
+  const auto& flushed = static_cast<FlushWatch&>(*road.disk).linesAtFlush;
+  const Lines lines = FileLines(file);
+  auto lineOf = [&](const std::string& tail) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].size() >= tail.size() && lines[i].compare(lines[i].size() - tail.size(), tail.size(), tail) == 0)
+        return i;
+    ADD_FAILURE() << "no line " << tail;
+    return lines.size();
+  };
+  const std::size_t installed = lineOf("instalacja zakończona sukcesem"),
+                    nextHeading = lineOf("@@@   otwieram nowy rok w programie   VGi   @@@");
+  EXPECT_TRUE(std::any_of(flushed.begin(), flushed.end(),
+                          [&](std::size_t n) { return n > installed && n <= nextHeading; }))
+      << "no flush between the end of the install and the new year";
+  ASSERT_FALSE(flushed.empty());
+  EXPECT_EQ(flushed.back(), lines.size());
+  EXPECT_LT(flushed.size() * 2, lines.size());
 }
 
 // Made impossible for root too: the folder's parent is a regular file.

@@ -17,12 +17,6 @@ using platform::FsCall;
 
 namespace {
 
-const std::string kOldList = "1,DANE23\r\n2,INNE\r\n";
-const std::string kDoneList = "1,dane24\r\n1,DANE23\r\n8,dane24\r\n2,INNE\r\n";
-const std::string kMark = std::string(kNew) + "\\" + operations::kUnfinishedMark;
-const Tree kNewYear = {{"druki", "<dir>"}, {"druki/a.txt", "A"}, {"form", "<dir>"}, {"prawa", "<dir>"},
-                       {"setup", "<dir>"}, {"k.#gl", "K"},       {"w.wzo", "W"}};
-
 class NewYearResume : public NewYearOnWindow {
  protected:
   void OldYear() {

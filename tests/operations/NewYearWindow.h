@@ -12,6 +12,7 @@
 
 #include "main/ErrorReport.h"
 #include "operations/OperationWindow.h"
+#include "operations/UnfinishedMark.h"
 #include "platform/Cp1250.h"
 
 namespace nytest {
@@ -78,6 +79,14 @@ class NewYearOnWindow : public optest::OperationWindow {
     return a;
   }
 };
+
+// An installation's folder list before and after the new year dane24 of dane23 (VGL), and what
+// that year holds once opened from OldYear of the resume and durability tests.
+inline const std::string kOldList = "1,DANE23\r\n2,INNE\r\n";
+inline const std::string kDoneList = "1,dane24\r\n1,DANE23\r\n8,dane24\r\n2,INNE\r\n";
+inline const std::string kMark = std::string(kNew) + "\\" + operations::kUnfinishedMark;
+inline const Tree kNewYear = {{"druki", "<dir>"}, {"druki/a.txt", "A"}, {"form", "<dir>"}, {"prawa", "<dir>"},
+                              {"setup", "<dir>"}, {"k.#gl", "K"},       {"w.wzo", "W"}};
 
 inline const std::string kSuccess = "otwarcie nowego roku zakończone sukcesem"_w;
 inline const std::string kWithErrors = "otwarcie nowego roku zakończone z błędami - sprawdź komunikaty powyżej"_w;

@@ -349,14 +349,16 @@ TEST_F(NewYearOnWindow, RefusedFirstRenameLeavesTheListAsItWas) {
   EXPECT_FALSE(There(kNew));
 }
 
-TEST_F(NewYearOnWindow, NewFolderThatCannotBeMadeIsReportedAfterTheListNamesIt) {
+// The folder is made and held before the list is touched: the list never names a folder that
+// could not be made.
+TEST_F(NewYearOnWindow, NewFolderThatCannotBeMadeIsReportedBeforeTheListNamesIt) {
   Write(kList, "1,DANE23\r\n");
   drives.MakeDirs(Utf8(kOld));
   fs.Fail(FsCall::MakeDir, R"(\dane24)", platform::kAccessDenied);
   Choose("VGQ", "VGQ", "dane23");
   Go();
   EXPECT_EQ(Logged(), Plus(Heading("VGQ"), {P("nie mogę założyć   "_w + kNew)}));
-  EXPECT_EQ(Read(kList), "1,dane24\r\n1,DANE23\r\n");
+  EXPECT_EQ(Read(kList), "1,DANE23\r\n");
 }
 
 TEST_F(NewYearOnWindow, FailedCopiesAreNamedAndTheEndSaysSoWhileTheRestIsCopied) {

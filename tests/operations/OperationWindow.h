@@ -15,6 +15,7 @@
 #include "platform/process/PosixShell.h"
 #include "selection/QtText.h"
 #include "support/FakeClock.h"
+#include "support/OrderRecorder.h"
 #include "support/TempDrives.h"
 
 namespace optest {
@@ -25,7 +26,8 @@ class OperationWindow : public ::testing::Test {
  protected:
   testsupport::TempDrives drives{'C', 'D'};
   platform::PosixFileSystem posix{drives.Map()};
-  platform::FaultyFileSystem fs{posix};
+  testsupport::OrderRecorder order{posix};  // what reached the disk, in order
+  platform::FaultyFileSystem fs{order};
   testsupport::FakeClock clock;
   platform::PosixShell shell{fs};
   TFin fin{fs, clock, shell};

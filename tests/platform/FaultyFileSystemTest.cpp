@@ -29,7 +29,7 @@ TEST_F(FaultyTest, FailsTheChosenCallByPathAfterSkipForTimes) {
 TEST_F(FaultyTest, EveryCallKindCanFail) {
   drives_.WriteFile("C:\\d\\f.txt", "x");
   for (FsCall c : {FsCall::Find, FsCall::Open, FsCall::MakeDir, FsCall::RemoveDir, FsCall::Erase, FsCall::Rename,
-                   FsCall::GetAttributes, FsCall::SetAttributes})
+                   FsCall::GetAttributes, FsCall::SetAttributes, FsCall::FlushFolder, FsCall::FlushVolume})
     faulty_.Fail(c, "", 1000 + static_cast<int>(c));
   int err = 0;
   uint32_t attr = 0;
@@ -43,6 +43,10 @@ TEST_F(FaultyTest, EveryCallKindCanFail) {
   EXPECT_EQ(faulty_.Rename("C:\\d\\f.txt", "C:\\d\\g.txt"), 1000 + static_cast<int>(FsCall::Rename));
   EXPECT_EQ(faulty_.GetAttributes("C:\\d\\f.txt", attr), 1000 + static_cast<int>(FsCall::GetAttributes));
   EXPECT_EQ(faulty_.SetAttributes("C:\\d\\f.txt", kAttrReadOnly), 1000 + static_cast<int>(FsCall::SetAttributes));
+  EXPECT_EQ(faulty_.FlushFolder("C:\\d"), 1000 + static_cast<int>(FsCall::FlushFolder));
+  EXPECT_EQ(faulty_.FlushVolume("C:\\d"), 1000 + static_cast<int>(FsCall::FlushVolume));
+  EXPECT_FALSE(faulty_.OpenUnshared("C:\\d\\f.txt", OpenMode::kReadWrite, err));
+  EXPECT_EQ(err, 1000 + static_cast<int>(FsCall::Open));
   EXPECT_EQ(drives_.ReadFile("C:\\d\\f.txt"), "x");  // nothing reached the disk
   faulty_.Clear();
   EXPECT_EQ(faulty_.Rename("C:\\d\\f.txt", "C:\\d\\g.txt"), 0);
@@ -53,6 +57,7 @@ TEST_F(FaultyTest, FileCallsFailByTheirOpeningPath) {
   faulty_.Fail(FsCall::Write, "CEL", kDiskFull, 1);
   faulty_.Fail(FsCall::Read, "src", kReadFault, 0, 1);
   faulty_.Fail(FsCall::Close, "cel", kWriteFault);
+  faulty_.Fail(FsCall::Flush, "cel", kWriteFault, 0, 1);
   int err = 0;
   auto out = faulty_.Open("C:\\cel.txt", OpenMode::kCreate, err);
   ASSERT_TRUE(out) << err;
@@ -62,6 +67,8 @@ TEST_F(FaultyTest, FileCallsFailByTheirOpeningPath) {
   EXPECT_EQ(out->Write("34", 2, n), kDiskFull);
   EXPECT_EQ(n, 0u);
   EXPECT_THROW(WriteLine(*out, "x"), IoError);
+  EXPECT_EQ(out->Flush(), kWriteFault);
+  EXPECT_EQ(out->Flush(), 0);
   EXPECT_EQ(out->Close(), kWriteFault);
   EXPECT_EQ(drives_.ReadFile("C:\\cel.txt"), "12");
 

@@ -15,6 +15,7 @@ class TripwireFile : public platform::File {
     fs_.Change("Write " + path_);
     return inner_->Write(data, size, written);
   }
+  int Flush() override { return inner_->Flush(); }
   int Close() override {
     fs_.Change("Close " + path_);
     return inner_->Close();
@@ -36,6 +37,13 @@ std::unique_ptr<platform::File> Tripwire::Open(const std::string& path, platform
   if (mode == platform::OpenMode::kRead) return inner_.Open(path, mode, err);
   Change("Open " + path);
   auto file = inner_.Open(path, mode, err);
+  if (!file) return nullptr;
+  return std::make_unique<TripwireFile>(std::move(file), *this, path);
+}
+
+std::unique_ptr<platform::File> Tripwire::OpenUnshared(const std::string& path, platform::OpenMode mode, int& err) {
+  Change("OpenUnshared " + path);
+  auto file = inner_.OpenUnshared(path, mode, err);
   if (!file) return nullptr;
   return std::make_unique<TripwireFile>(std::move(file), *this, path);
 }

@@ -29,6 +29,10 @@ class Tripwire : public platform::FileSystem {
     return inner_.Find(pattern, filter, err);
   }
   std::unique_ptr<platform::File> Open(const std::string& path, platform::OpenMode mode, int& err) override;
+  // Counted as an open for writing. Flushes change nothing a kill could show, and pass.
+  std::unique_ptr<platform::File> OpenUnshared(const std::string& path, platform::OpenMode mode, int& err) override;
+  int FlushFolder(const std::string& path) override { return inner_.FlushFolder(path); }
+  int FlushVolume(const std::string& path) override { return inner_.FlushVolume(path); }
   int MakeDir(const std::string& path) override {
     Change("MakeDir " + path);
     return inner_.MakeDir(path);

@@ -233,7 +233,8 @@ TEST_P(KilledNewYear, ALaterRunLeavesWhatOneWholeRunLeaves) {
   const std::string secondRename = "Rename " + fresh + " -> " + list;
   const std::string swapped = "dokańczam poprawianie   #\\#.#"_w;
   const std::string finishing = "dokańczam otwieranie nowego roku   "_w + newDir;
-  bool listSwapped = false;  // the first rename went through before the kill
+  bool folderMade = false;  // the new year's folder was made before the kill: the year is held and marked
+                            // before the list is touched
   std::set<std::string> stops;
   for (int n = 1; n <= changes; ++n) {
     SCOPED_TRACE("killed at disk change " + std::to_string(n));
@@ -276,13 +277,13 @@ TEST_P(KilledNewYear, ALaterRunLeavesWhatOneWholeRunLeaves) {
     const auto afterNames = expected.begin() + 4;  // blank line, heading, old year, new year
     if (killedAt == secondRename)
       expected.insert(afterNames, {swapped, finishing});
-    else if (listSwapped)
+    else if (folderMade)
       expected.insert(afterNames, finishing);
     EXPECT_EQ(LogOf(again.fin, from), expected);
-    if (killedAt == firstRename) listSwapped = true;
+    if (killedAt == "MakeDir " + newDir) folderMade = true;
   }
   // The stops that matter were all tried.
-  for (const std::string& s : {firstRename, secondRename, "MakeDir " + newDir, "Open " + mark, "Erase " + mark})
+  for (const std::string& s : {firstRename, secondRename, "MakeDir " + newDir, "OpenUnshared " + mark, "Erase " + mark})
     EXPECT_EQ(stops.count(s), 1u) << U8(s);
   EXPECT_TRUE(reports.texts.empty()) << reports.texts.front().toStdString();
 }

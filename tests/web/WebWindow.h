@@ -15,6 +15,7 @@
 #include "platform/PosixFileSystem.h"
 #include "platform/process/PosixShell.h"
 #include "support/FakeClock.h"
+#include "support/OrderRecorder.h"
 #include "support/TempDrives.h"
 #include "web/TestServer.h"
 
@@ -42,7 +43,8 @@ class WebWindowTest : public ::testing::Test {
 
   testsupport::TempDrives drives{'C', 'D'};
   platform::PosixFileSystem posix{drives.Map()};
-  platform::FaultyFileSystem fs{posix};
+  testsupport::OrderRecorder order{posix};  // what reached the disk, in order
+  platform::FaultyFileSystem fs{order};
   testsupport::FakeClock clock;
   platform::PosixShell shell{fs};
   TestServer server;
