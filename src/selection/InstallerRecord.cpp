@@ -115,7 +115,8 @@ int WriteInstallerRecord(platform::FileSystem& fs, const std::string& installerP
     const std::string text = Text(record);
     std::size_t written = 0;
     err = file->Write(text.data(), text.size(), written);
-    // FLUSH: the record's bytes belong on the disk before its rename (File has no flush yet).
+    // On the disk before it takes the name: a power cut must not leave the name on missing bytes.
+    if (err == 0) err = file->Flush();
     const int closed = file->Close();
     if (err == 0) err = closed;
   }
@@ -140,9 +141,10 @@ int WriteInstallerRecord(platform::FileSystem& fs, const std::string& installerP
     if (stepped) fs.Rename(aside, path);
     return err;
   }
-  // FLUSH: the store folder belongs on the disk here, so that the rename survives a power cut.
+  // The store folder on the disk, so that the new name survives a power cut.
+  err = fs.FlushFolder(path.substr(0, path.rfind('\\')));
   if (stepped) fs.Erase(aside);
-  return 0;
+  return err;
 }
 
 RecordVerdict CheckInstallerRecord(platform::FileSystem& fs, const std::string& installerPath) {

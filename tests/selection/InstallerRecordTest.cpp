@@ -9,6 +9,7 @@
 #include "platform/PosixFileSystem.h"
 #include "selection/InstallerRecord.h"
 #include "selection/Sha256.h"
+#include "support/OrderRecorder.h"
 #include "support/TempDrives.h"
 
 namespace {
@@ -83,6 +84,34 @@ TEST_F(InstallerRecordTest, AFailedWriteLeavesNoPartAndAnInstallerGoneIsNoMatch)
   const selection::RecordVerdict v = selection::CheckInstallerRecord(fs, kInstaller);
   EXPECT_EQ(v.check, RecordCheck::kUnreadable);
   EXPECT_EQ(v.err, platform::kFileNotFound);
+}
+
+// A power cut must not leave a record's name on bytes that never reached the disk: the record is
+// flushed before it takes its name, and the store folder after.
+TEST_F(InstallerRecordTest, TheRecordIsOnTheDiskBeforeItTakesItsNameAndTheFolderAfter) {
+  ASSERT_EQ(selection::WriteInstallerRecord(fs, kInstaller, Put("MZ first")), 0);
+  testsupport::OrderRecorder order{fs};
+  ASSERT_EQ(selection::WriteInstallerRecord(order, kInstaller, Put("MZ second")), 0);
+  const std::string part = "C:\\Veks\\~VGL-5-12.exe.sha256.part";
+  const std::string aside = "C:\\Veks\\~VGL-5-12.exe.sha256.old";
+  EXPECT_EQ(order.events, (std::vector<std::string>{"write " + part, "flush " + part, "close " + part,
+                                                    "erase " + aside, "rename " + kInstaller + ".sha256 -> " + aside,
+                                                    "rename " + part + " -> " + kInstaller + ".sha256",
+                                                    "flush folder C:\\Veks", "erase " + aside}));
+}
+
+// A flush that fails is a failed write: the new record takes no name, and the old one still
+// refuses the new bytes.
+TEST_F(InstallerRecordTest, AFailedFlushIsAFailedWrite) {
+  ASSERT_EQ(selection::WriteInstallerRecord(fs, kInstaller, Put("MZ first")), 0);
+  fs.Fail(platform::FsCall::Flush, ".sha256.part", platform::kWriteFault);
+  EXPECT_EQ(selection::WriteInstallerRecord(fs, kInstaller, Put("MZ second")), platform::kWriteFault);
+  EXPECT_EQ(selection::CheckInstallerRecord(fs, kInstaller).check, RecordCheck::kDiffers);
+  EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL-5-12.exe", "VGL-5-12.exe.sha256"}));
+  fs.Clear();
+
+  fs.Fail(platform::FsCall::FlushFolder, "C:\\Veks", platform::kWriteFault);
+  EXPECT_EQ(selection::WriteInstallerRecord(fs, kInstaller, Put("MZ third")), platform::kWriteFault);
 }
 
 TEST_F(InstallerRecordTest, RecordsThatSayNothingUsableAreUnreadable) {
