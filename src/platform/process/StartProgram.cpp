@@ -139,12 +139,15 @@ int StartAndWait(FileSystem& fs, const std::string& file, const StartSettings& s
   }
 
   const HeldSignals held;
-  pid_t group = 0;
-  if (int err = Spawn(request, group)) {
+  Spawned started;
+  if (int err = Spawn(request, started)) {
     RemoveRunFiles(run.files, run.folders);
     return err;
   }
-  WaitForGroup(group, held, request);
+  WaitForGroup(started.group, held, request);
+  // Held until the program has ended: a kill of this command closes it, and the watcher then ends
+  // the program too.
+  close(started.lifeline);
   return kOk;
 }
 
