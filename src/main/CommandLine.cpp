@@ -31,7 +31,7 @@ constexpr EnvironmentVariable kEnvironment[] = {
     {"TMPDIR", "where each DOSBox run keeps its files (/tmp)"},
     {"DISPLAY", "the X display, for DOSBox's window"},
     {"WAYLAND_DISPLAY", "the Wayland display, for DOSBox's window"},
-    {"XDG_CONFIG_HOME", "the office's own dosbox.conf lies under it (~/.config)"},
+    {"XDG_CONFIG_HOME", "the office's dosbox.conf lies under it (~/.config)"},
     {"QT_QPA_PLATFORM", "the Qt platform; offscreen needs no display"},
     {"QTWEBENGINE_DISABLE_SANDBOX", "1: the browser runs unsandboxed (set as root)"},
 };

@@ -101,12 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
              "D:\\Vomar\\VGQ\\VGi.exe",
              " zapisałem skrót w menu programów   ",
              {"  stworzyłem folder   D:\\Vomar", "  stworzyłem folder   D:\\Vomar\\VGQ", "  instalacja zakończona sukcesem"}},
-        Road{"installer_that_never_finishes",
+        Road{"installer_that_ends_without_unpacking",
              {"VJC", "JC", "1-20", /*marker=*/false},
              "D:\\Vomar\\VJC",
              "",
              " nie zainstalowany D:\\Vomar\\VJC",
-             {"  rozpakowanie trwało 30 s", "  ", "  >>> instalator nie rozpakował programu w ciągu 30 s <<<", "  ",
+             {"  rozpakowanie trwało 2 s", "  ",
+              "  >>> instalator nie rozpakował programu w ciągu 2 s: zakończył pracę bez rozpakowania <<<", "  ",
               "  INSTALACJA ZAKOŃCZYŁA SIĘ NIEPOWODZENIEM"}}),
     [](const auto& info) { return std::string(info.param.label); });
 

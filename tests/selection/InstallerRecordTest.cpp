@@ -95,7 +95,7 @@ TEST_F(InstallerRecordTest, TheRecordIsOnTheDiskBeforeItTakesItsNameAndTheFolder
   const std::string part = "C:\\Veks\\~VGL-5-12.exe.sha256.part";
   const std::string aside = "C:\\Veks\\~VGL-5-12.exe.sha256.old";
   EXPECT_EQ(order.events, (std::vector<std::string>{"write " + part, "flush " + part, "close " + part,
-                                                    "erase " + aside, "rename " + kInstaller + ".sha256 -> " + aside,
+                                                    "rename " + kInstaller + ".sha256 -> " + aside,
                                                     "rename " + part + " -> " + kInstaller + ".sha256",
                                                     "flush folder C:\\Veks", "erase " + aside}));
 }

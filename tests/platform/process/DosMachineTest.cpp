@@ -154,12 +154,12 @@ TEST(PlanDosRunExtrasTest, LinesBeforeTheProgramAndBatchFilesCalled) {
   };
   const Case cases[] = {
       {"batch_in_its_folder", "E:\\Vomar\\VJC\\JC.bat", "/e/Vomar/VJC/JC.bat", "",
-       {"E:", "cd \\VOMAR\\VJC", "keyb pl 852", "echo ok", "call JC.BAT", "exit"}},
+       {"E:", "cd \\VOMAR\\VJC", "keyb pl 852", "echo ok", "call E:\\VOMAR\\VJC\\JC.BAT", "exit"}},
       {"batch_with_a_long_name_through_a_link", "E:\\Vomar\\VJC\\Start programu.BAT",
        "/e/Vomar/VJC/Start programu.BAT", "PROGRAM.BAT",
        {"E:", "cd \\VOMAR\\VJC", "keyb pl 852", "echo ok", "call Y:\\PROGRAM.BAT", "exit"}},
       {"dos_program_not_called", "E:\\Vomar\\VJC\\VJA.EXE", "/e/Vomar/VJC/VJA.EXE", "",
-       {"E:", "cd \\VOMAR\\VJC", "keyb pl 852", "echo ok", "VJA.EXE", "exit"}},
+       {"E:", "cd \\VOMAR\\VJC", "keyb pl 852", "echo ok", "E:\\VOMAR\\VJC\\VJA.EXE", "exit"}},
   };
   const DosExtras extras{{"keyb pl 852", "echo ok"}, ""};
   for (const Case& c : cases) {
