@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -320,19 +321,26 @@ TEST_F(DosShellTest, NoMachineOutlivesTheToolHoweverItEnds) {
   for (const bool killed : {true, false}) {
     SCOPED_TRACE(killed ? "killed" : "exit without ending anything");
     std::filesystem::remove_all(Host("C:\\Veks\\VJC"));
+    // The tool ends only when the test says so, once the test has seen its machine run.
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
     const pid_t tool = fork();
     ASSERT_GE(tool, 0);
     if (tool == 0) {
+      close(go[1]);
       PosixShell shell(fs_);
       if (shell.Open("C:\\Veks\\VJC.exe", "C:\\Veks") != 0) _exit(1);
-      if (killed) pause();
-      WaitUntil([this] { return drives_.PathExists("C:\\Veks\\VJC\\!JC!\\HELPY\\Z.Z"); }, 60);
+      char byte;
+      while (read(go[0], &byte, 1) < 0 && errno == EINTR) {
+      }
       _exit(0);
     }
+    close(go[0]);
     ASSERT_TRUE(WaitUntil([this] { return drives_.PathExists("C:\\Veks\\VJC\\!JC!\\HELPY\\Z.Z"); }, 60));
     const std::vector<pid_t> machines = GroupsRunningFrom(runs_);
     ASSERT_FALSE(machines.empty());
     if (killed) kill(tool, SIGKILL);
+    close(go[1]);
     int status = 0;
     ASSERT_EQ(waitpid(tool, &status, 0), tool);
     EXPECT_TRUE(WaitUntil([&] { return GroupsGone(machines); }, 5)) << "the machine runs on";
