@@ -38,7 +38,19 @@ void ActivityLog::DiskFailed(int error) {
   disk_ = nullptr;
 }
 
-void ActivityLog::Status(const std::string& text) { ui_.Status->setText(selection::ToQ(text)); }
+void ActivityLog::Status(const std::string& text) {
+  // While an operation runs, a text is seen only when the window next handles its messages; laying
+  // out every one of them (a text per file of a copy of 20,000) would cost more than the copy.
+  status_ = text;
+  statusPending_ = true;
+  if (!c_.Busy) ShowStatus();
+}
+
+void ActivityLog::ShowStatus() {
+  if (!statusPending_) return;
+  statusPending_ = false;
+  ui_.Status->setText(selection::ToQ(status_));
+}
 
 void ActivityLog::Log(const std::string& text) {
   const bool heading = IsFramed(text);
@@ -57,7 +69,10 @@ void ActivityLog::Log(const std::string& text) {
   Pump();
 }
 
-void ActivityLog::Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void ActivityLog::Pump() {
+  ShowStatus();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void ActivityLog::LogHeading(const std::string& text, int framed) {
   Log(framed == 1 ? "@@@   " + text + "   @@@" : text);

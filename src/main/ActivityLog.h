@@ -33,6 +33,10 @@ class ActivityLog : public selection::Feedback {
   void Record(const std::string& text) override;
   // Puts the lines kept on disk so far on the disk itself; called when an operation ends.
   void FlushDisk();
+  // Puts the newest status text on the status line, if it is not there yet. Status() holds its
+  // text back while the controls are disabled; this shows it when the window next handles its
+  // messages, when the controls come back and before an error report.
+  void ShowStatus();
 
  private:
   void KeepOnDisk(const std::string& line);
@@ -42,6 +46,8 @@ class ActivityLog : public selection::Feedback {
   selection::Choices& c_;
   std::function<void(bool)> enable_;
   platform::LogFile* disk_;
+  std::string status_;
+  bool statusPending_ = false;
 };
 
 }  // namespace window

@@ -214,7 +214,10 @@ void TFin::SetFocusOrder() {
 
 void TFin::SetControlsEnabled(bool on) {
   // The controls come back when an operation ends: its lines go to the disk then, not one by one.
-  if (on && log_) log_->FlushDisk();
+  if (on && log_) {
+    log_->FlushDisk();
+    log_->ShowStatus();
+  }
   c_.Busy = !on;
   Panelo->setEnabled(on);
   www->setEnabled(on);

@@ -22,8 +22,11 @@ using namespace platform::literals;
 void TFin::Entry(const std::function<void()>& body) {
   try {
     body();
+    if (log_) log_->ShowStatus();
     return;
   } catch (const std::exception& e) {
+    // The report's dialog shows the window as the failure left it.
+    if (log_) log_->ShowStatus();
     ShowErrorReport(this, e.what());
   }
   // The ended handler may have left the controls disabled; the operator gets them back.

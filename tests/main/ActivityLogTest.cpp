@@ -136,3 +136,27 @@ TEST_F(Log, TheListScrollsToTheNewestLineThenBackToTheHeading) {
   EXPECT_TRUE(visible(int(c.LogHead)));
   EXPECT_FALSE(visible(rap.count() - 1));
 }
+
+// A status text set while an operation runs is laid out only when the window next handles its
+// messages (nobody sees it before); outside an operation it is shown at once.
+TEST_F(Log, WhileBusyTheStatusWaitsForThePump) {
+  log.Status(" a"_w);
+  EXPECT_EQ(status.text(), U(" a"));
+
+  c.Busy = true;
+  log.Status(" skopiowałem 1"_w);
+  log.Status(" skopiowałem 2"_w);
+  EXPECT_EQ(status.text(), U(" a"));
+  auto ran = Queue();
+  log.Pump();
+  EXPECT_TRUE(*ran);
+  EXPECT_EQ(status.text(), U(" skopiowałem 2"));
+
+  log.Status(" folder C:\\x"_w);
+  log.Log("krok"_w);  // a log line lets the window handle its messages too
+  EXPECT_EQ(status.text(), U(" folder C:\\x"));
+
+  log.Status(" b"_w);
+  log.ShowStatus();
+  EXPECT_EQ(status.text(), U(" b"));
+}

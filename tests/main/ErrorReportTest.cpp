@@ -21,10 +21,18 @@ class ErrorText : public ::testing::TestWithParam<FullStop> {};
 class FailingFin : public TFin {
  public:
   using TFin::TFin;
-  void FailingHandler(const std::string& text) {
-    Entry([this, text] {
+  void FailingHandler(const std::string& text, const std::string& status = " kopiuję plik"_w) {
+    Entry([this, text, status] {
       ctx().log.LogHeading("kopiuję"_w, 1);
+      ctx().log.Status(status);
       throw platform::IoError(platform::kDiskFull, text);
+    });
+  }
+  // Ends with the controls still disabled and a status text not yet shown.
+  void QuietHandler(const std::string& status) {
+    Entry([this, status] {
+      ctx().log.LogHeading("kopiuję"_w, 1);
+      ctx().log.Status(status);
     });
   }
 };
@@ -65,4 +73,16 @@ TEST_F(ErrorReport, AFailedHandlerIsReportedAndTheWindowStaysUsable) {
   fin->bNewUp();
   EXPECT_EQ(c().WorkMode, 2);
   EXPECT_EQ(reports.size(), 1u);
+}
+
+// While the controls are disabled a status text waits for the window's next look at its messages;
+// a handler that ends, by a failure or not, leaves its last text on the line.
+TEST_F(ErrorReport, TheLastStatusIsShownWhenAHandlerEnds) {
+  QString statusAtReport;
+  SetErrorReportHook([&](const QString&) { statusAtReport = fin->Status->text(); });
+  fin->FailingHandler("Błąd wejścia/wyjścia 112: za mało miejsca na dysku"_w, " plik C:\\a.dat 12 345 678 B ... "_w);
+  EXPECT_EQ(statusAtReport, U(" plik C:\\a.dat 12 345 678 B ... "));
+
+  fin->QuietHandler(" skopiowałem C:\\a do C:\\b"_w);
+  EXPECT_EQ(fin->Status->text(), U(" skopiowałem C:\\a do C:\\b"));
 }
