@@ -1,12 +1,15 @@
 // One new year on the real window (offscreen), from "wykonaj" to its last line: the VGL
 // installation D:\Vomar\VGL with its folder list and the data folder dane23, copied into the new
 // year's folder with every flush the operation makes.
-//   VOMAR_DRIVES='D=...' bench_newyear
-// Prints the run's log; fails unless it ends in success.
+//   VOMAR_DRIVES='D=...' bench_newyear [--window-only]
+// Prints the run's log; fails unless it ends in success. With --window-only it makes and shows the
+// window and ends there: the start that bench/newyear.sh takes off, since its row times the new year
+// from "wykonaj" on.
 
 #include <QApplication>
 #include <QListWidget>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "Headless.h"
@@ -20,6 +23,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   bench::ShownWindow shown;
   TFin& fin = shown.fin;
+  if (argc > 1 && std::strcmp(argv[1], "--window-only") == 0) return 0;
 
   fin.SelectMode(2);
   selection::Choices& c = fin.choices();
