@@ -1,5 +1,6 @@
 #include "platform/PosixFile.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,6 +42,14 @@ int PosixFile::Write(const char* data, std::size_t size, std::size_t& written) {
     }
     if (n == 0) return kDiskFull;
     written += static_cast<std::size_t>(n);
+  }
+  // A long write (a download) hands its bytes to the disk as it goes, so that a flush at its end
+  // waits for the last stretch only, not for the whole file. Only a hint: a failure shows in the
+  // flush.
+  unsent_ += written;
+  if (unsent_ >= kWriteBehind) {
+    unsent_ = 0;
+    ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
   }
   return kOk;
 }

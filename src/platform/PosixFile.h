@@ -28,6 +28,10 @@ class PosixFile : public File {
   virtual ssize_t KernelCopy(int from, int to, std::size_t size);
 
  private:
+  // Bytes written since the disk was last asked to start writing the file's changed pages.
+  static constexpr std::size_t kWriteBehind = 8 << 20;
+  std::size_t unsent_ = 0;
+
   int fd_;
   bool kernelCopies_ = true;   // false once the kernel refused to copy from this file
   bool kernelCopied_ = false;  // the kernel has copied bytes of this file: it copies from it
