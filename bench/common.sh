@@ -35,6 +35,21 @@ bench_room() {
   fi
 }
 
+# Pools the results of several hyperfine JSON exports of the same commands (rounds) into one, in the
+# same form: every run's time, their mean, median and standard deviation, and the mean user and
+# system times of the rounds.
+#   hf_pool OUT.json ROUND.json...
+hf_pool() {
+  local out=$1
+  shift
+  jq -s '{results: [range(0; .[0].results | length) as $i | [.[].results[$i]]
+    | {command: .[0].command, times: (map(.times) | add),
+       user: (map(.user) | add / length), system: (map(.system) | add / length)}
+    | .mean = (.times | add / length)
+    | .median = (.times | sort | if length % 2 == 1 then .[length / 2 | floor] else (.[length / 2 - 1] + .[length / 2]) / 2 end)
+    | .mean as $m | .stddev = ((.times | map((. - $m) * (. - $m)) | add / length) | sqrt)]}' "$@" >"$out"
+}
+
 # mean time of result A / mean time of result B in a hyperfine JSON export (0-based), 3 decimals.
 hf_ratio() { jq -r --argjson a "$2" --argjson b "$3" '.results | (.[$a].mean / .[$b].mean * 1000 | round / 1000)' "$1"; }
 # the same for user + system CPU time, steadier on a busy machine.

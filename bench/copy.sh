@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times the copy of one 1 GiB file (XferFile against cp and against one kernel copy call for the
-# whole file) and of a tree of 20,000 small files in 2,000 folders (CopyTree against cp -r) in one
-# hyperfine run each, at least 10 runs of every command, and prints the ratios.
+# whole file) and of a tree of 20,000 small files in 2,000 folders (CopyTree against cp -r), at
+# least 10 runs of every command, and prints the ratios. The machine's speed drifts over minutes and
+# hyperfine times one command's runs one after another: the runs are made in rounds of a few runs
+# of every command (ROUNDS, default 5), and the figures pool the runs of all rounds.
 #   bench/copy.sh [build folder]        (default: build)
 # Needs about 2.2 GiB free under $TMPDIR (default /tmp); everything made is removed at the end.
 set -euo pipefail
@@ -34,24 +36,33 @@ for d in $(seq -w 0 1999); do
   done
 done
 
+rounds=${ROUNDS:-5}
+per_round=$(((runs + rounds - 1) / rounds))
+[ "$per_round" -ge 2 ] || per_round=2
+runs=$((per_round * rounds))
 echo "load average at the start: $(bench_load)"
-hyperfine --warmup 1 --runs "$runs" --export-json "$work/file.json" \
-  --prepare "rm -f '$work/copy.bin'; sync" \
-  -n XferFile "'$bench' file 'C:\\big.bin' 'C:\\copy.bin'" \
-  -n cp "cp '$work/big.bin' '$work/copy.bin'" \
-  -n "one kernel copy call" "'$floor' '$work/big.bin' '$work/copy.bin'"
-cmp "$work/big.bin" "$work/copy.bin"
-rm -f "$work/copy.bin"
+for round in $(seq "$rounds"); do
+  hyperfine --warmup 1 --runs "$per_round" --export-json "$work/file.$round.json" \
+    --prepare "rm -f '$work/copy.bin'; sync" \
+    -n XferFile "'$bench' file 'C:\\big.bin' 'C:\\copy.bin'" \
+    -n cp "cp '$work/big.bin' '$work/copy.bin'" \
+    -n "one kernel copy call" "'$floor' '$work/big.bin' '$work/copy.bin'"
+  cmp "$work/big.bin" "$work/copy.bin"
+  rm -f "$work/copy.bin"
 
-hyperfine --warmup 1 --runs "$runs" --export-json "$work/tree.json" \
-  --prepare "rm -rf '$work/copy'; sync" \
-  -n CopyTree "'$bench' tree 'C:\\tree' 'C:\\copy'" \
-  -n "cp -r" "cp -r '$work/tree' '$work/copy'"
-diff -r "$work/tree" "$work/copy"
+  hyperfine --warmup 1 --runs "$per_round" --export-json "$work/tree.$round.json" \
+    --prepare "rm -rf '$work/copy'; sync" \
+    -n CopyTree "'$bench' tree 'C:\\tree' 'C:\\copy'" \
+    -n "cp -r" "cp -r '$work/tree' '$work/copy'"
+  diff -r "$work/tree" "$work/copy"
+  rm -rf "$work/copy"
+done
+hf_pool "$work/file.json" "$work"/file.*.json
+hf_pool "$work/tree.json" "$work"/tree.*.json
 
 file_time=$(hf_median_ratio "$work/file.json" 0 1)
 echo
-echo "1 GiB file: XferFile takes $file_time x the time of cp (medians of $runs runs), so its throughput is $(jq -n "1 / $file_time | . * 1000 | round / 1000") x cp's (target: at least 1.0; means: $(hf_ratio "$work/file.json" 0 1) x the time; $(hf_mean "$work/file.json" 0) vs $(hf_mean "$work/file.json" 1))"
+echo "1 GiB file: XferFile takes $file_time x the time of cp (medians of $runs runs in $rounds rounds), so its throughput is $(jq -n "1 / $file_time | . * 1000 | round / 1000") x cp's (target: at least 1.0; means: $(hf_ratio "$work/file.json" 0 1) x the time; $(hf_mean "$work/file.json" 0) vs $(hf_mean "$work/file.json" 1))"
 echo "the same against one kernel copy call for the whole file: XferFile takes $(hf_median_ratio "$work/file.json" 0 2) x its time (medians; target: at most 1.05; means: $(hf_ratio "$work/file.json" 0 2) x), $(hf_cpu_ratio "$work/file.json" 0 2) x its processor time; cp takes $(hf_median_ratio "$work/file.json" 1 2) x"
 echo "20,000 files: CopyTree takes $(hf_median_ratio "$work/tree.json" 0 1) x the time of cp -r (medians; target: at most 1.3; means: $(hf_ratio "$work/tree.json" 0 1) x)"
 echo "processor time: XferFile $(hf_cpu_ratio "$work/file.json" 0 1) x cp (target: at most 1.1), CopyTree $(hf_cpu_ratio "$work/tree.json" 0 1) x cp -r"

@@ -18,6 +18,9 @@ namespace {
 
 // Files past this size get a progress text while their blocks are copied.
 constexpr uint64_t kProgressFrom = 10'000'000;
+// A call of the host's copy that stops short of the end ends at a multiple of this: the kernel
+// copies whole pages after it, where a copy going on from an odd offset costs it a third more.
+constexpr uint64_t kRunAlign = 1 << 20;
 
 bool Delete(platform::FileSystem& fs, Reporter& r, const std::string& source) {
   if (!Exists(fs, source)) {
@@ -47,11 +50,13 @@ void CopyBlocks(platform::FileSystem& fs, Reporter& r, platform::File& in, platf
   bool progressShown = false;
   for (;;) {
     // Where the host copies between the files itself, one call may move the rest of the file; the
-    // buffer carries one block otherwise. Until the progress text is up no call goes more than a
-    // block past the byte that earns it, so that the text comes before the bulk of the file.
-    const std::size_t want =
-        progressShown ? std::numeric_limits<std::size_t>::max()
-                      : static_cast<std::size_t>(std::max<uint64_t>(kProgressFrom + 1 - copied, kBlockSize));
+    // buffer carries one block otherwise. Until the progress text is up no call goes further than
+    // the whole MiB after the byte that earns it, so that the text comes before the bulk of the file.
+    std::size_t want = std::numeric_limits<std::size_t>::max();
+    if (!progressShown) {
+      const uint64_t end = copied + std::max<uint64_t>(kProgressFrom + 1 - copied, kBlockSize);
+      want = static_cast<std::size_t>((end + kRunAlign - 1) / kRunAlign * kRunAlign - copied);
+    }
     std::size_t got = 0;
     if (int err = in.CopyBlock(out, want, buffer.get(), kBlockSize, got); err != 0) throw platform::IoError(err);
     if (got == 0) return;

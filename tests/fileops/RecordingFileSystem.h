@@ -2,6 +2,8 @@
 // A decorator that writes down every block read and write, every close and how many files are
 // open, so that tests see the shape of a copy and not only its result.
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@ class RecordingFileSystem : public platform::FileSystem {
   int openFiles = 0;
   // false: its files copy as a host that cannot copy between files does, through Read and Write.
   bool hostCopies = true;
+  // The most one of the host's copies moves, as a kernel that stops short does.
+  std::size_t hostCallLimit = std::numeric_limits<std::size_t>::max();
 
   std::unique_ptr<platform::DirSearch> Find(const std::string& pattern, uint32_t filter, int& err) override {
     return inner_.Find(pattern, filter, err);
@@ -69,7 +73,8 @@ class RecordingFileSystem : public platform::FileSystem {
       auto* target = dynamic_cast<RecordingFile*>(&to);
       if (target == nullptr || !owner_.hostCopies)
         return platform::File::CopyBlock(to, want, buffer, bufferSize, copied);
-      const int err = inner_->CopyBlock(*target->inner_, want, buffer, bufferSize, copied);
+      const int err =
+          inner_->CopyBlock(*target->inner_, std::min(want, owner_.hostCallLimit), buffer, bufferSize, copied);
       owner_.events.push_back("B " + path_ + " " + target->path_ + " " + std::to_string(want) + "/" +
                               std::to_string(copied));
       return err;

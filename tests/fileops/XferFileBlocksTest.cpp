@@ -61,6 +61,7 @@ struct BlockCase {
   std::size_t size;
   bool hostCopies;
   std::vector<std::string> copy;  // what happens between the opens and the closes
+  std::size_t hostCallLimit = std::numeric_limits<std::size_t>::max();
 };
 void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
 
@@ -72,6 +73,7 @@ TEST_P(BlockTest, CopiesUntilACopyMovesNothing) {
   drives.WriteFile("C:\\s.bin", content);
   RecordingFileSystem rec(fs);
   rec.hostCopies = c.hostCopies;
+  rec.hostCallLimit = c.hostCallLimit;
   StatusIntoEvents statuses(rec.events);
   ASSERT_TRUE(XferFile(rec, statuses, fileops::kCopy, "C:\\s.bin", "D:\\t.bin"));
 
@@ -88,11 +90,17 @@ INSTANTIATE_TEST_SUITE_P(
     Sizes, BlockTest,
     ::testing::Values(
         // Where the host copies, one call takes the rest of the file. Until the progress text is up
-        // a call stops at the byte that earns it, so the text comes before the bulk of a large file.
-        BlockCase{"HostEmpty", 0, true, Runs({{10000001, 0}})},
-        BlockCase{"Host100001", 100001, true, Runs({{10000001, 100001}, {9900000, 0}})},
+        // a call stops at the whole MiB after the byte that earns it (10,485,760), so the text comes
+        // before the bulk of a large file and the copy goes on from a whole page.
+        BlockCase{"HostEmpty", 0, true, Runs({{10485760, 0}})},
+        BlockCase{"Host100001", 100001, true, Runs({{10485760, 100001}, {10385759, 0}})},
         BlockCase{"Host12M", 12000000, true,
-                  Runs({{10000001, 10000001}}) + kProgress12M + Runs({{kAll, 1999999}, {kAll, 0}})},
+                  Runs({{10485760, 10485760}}) + kProgress12M + Runs({{kAll, 1514240}, {kAll, 0}})},
+        // A host that stops short: each call still ends at that MiB, whatever came before.
+        BlockCase{"Host12MShort", 12000000, true,
+                  Runs({{10485760, 3000001}, {7485759, 3000001}, {4485758, 3000001}, {1485757, 1485757}}) +
+                      kProgress12M + Runs({{kAll, 1514240}, {kAll, 0}}),
+                  3000001},
         // Through the buffer, blocks of 50,000 bytes, around the progress text too.
         BlockCase{"BufferEmpty", 0, false, Blocks({0})},
         BlockCase{"Buffer1", 1, false, Blocks({1, 0})},
