@@ -8,7 +8,7 @@
 # peak memory (maximum resident set, /usr/bin/time) of each against the same run fetching 1 KiB.
 #   bench/download.sh
 # Needs about 600 MiB free under $TMPDIR (default /tmp); everything made is removed at the end.
-# Environment: see common.sh.
+# Environment: see common.sh; ROUNDS, the number of rounds (default 3).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 bench_need hyperfine jq python3 curl
@@ -47,35 +47,48 @@ cmp "$work/site/vjc.exe" "$work/c/Veks/out.bin"
 cmp "$work/site/vjc.exe" "$work/c/Veks/VJC-1-20.exe"
 
 json="$work/download.json"
+# The machine's speed drifts over minutes and hyperfine times one command's runs one after another:
+# the runs are made in rounds of a few runs of every command, and the figures pool all rounds.
+rounds=${ROUNDS:-3}
+per_round=$(((runs + rounds - 1) / rounds))
+[ "$per_round" -ge 2 ] || per_round=2
 echo "load before: $(bench_load)"
-hyperfine --warmup 1 --runs "$runs" --export-json "$json" \
-  --prepare "rm -f '$work/c/Veks/out.bin' '$work/c/Veks/VJC-1-20.exe' '$work/curl.bin'" \
-  -n "Transfer" "$program transfer ${base}vjc.exe '$target'" \
-  -n "curl -o" "curl -sS -o $work/curl.bin ${base}vjc.exe" \
-  -n "Fetch (window, SHA-256)" "$program fetch $base vjc.exe VJC-1-20.exe" \
-  -n "curl -o, sha256sum" "sh -c 'curl -sS -o $work/curl.bin ${base}vjc.exe && sha256sum $work/curl.bin'" \
-  -n "Fetch without SHA-256" "$program page $base vjc.exe VJC-1-20.exe" \
-  -n "Transfer, 1 KiB" "$program transfer ${base}tiny.exe '$target'" \
-  -n "curl -o, 1 KiB" "curl -sS -o $work/curl.bin ${base}tiny.exe" \
-  -n "Fetch, 1 KiB" "$program fetch $base tiny.exe VJC-1-20.exe" \
-  -n "curl -o, sha256sum, 1 KiB" "sh -c 'curl -sS -o $work/curl.bin ${base}tiny.exe && sha256sum $work/curl.bin'" \
-  -n "Fetch without SHA-256, 1 KiB" "$program page $base tiny.exe VJC-1-20.exe"
+for round in $(seq "$rounds"); do
+  hyperfine --warmup 1 --runs "$per_round" --export-json "$work/round.$round.json" \
+    --prepare "rm -f '$work/c/Veks/out.bin' '$work/c/Veks/VJC-1-20.exe' '$work/curl.bin'" \
+    -n "Transfer" "$program transfer ${base}vjc.exe '$target'" \
+    -n "curl -o" "curl -sS -o $work/curl.bin ${base}vjc.exe" \
+    -n "Fetch (window, SHA-256)" "$program fetch $base vjc.exe VJC-1-20.exe" \
+    -n "curl -o, sha256sum" "sh -c 'curl -sS -o $work/curl.bin ${base}vjc.exe && sha256sum $work/curl.bin'" \
+    -n "Fetch without SHA-256" "$program page $base vjc.exe VJC-1-20.exe" \
+    -n "curl -o, sync" "sh -c 'curl -sS -o $work/curl.bin ${base}vjc.exe && sync'" \
+    -n "Transfer, 1 KiB" "$program transfer ${base}tiny.exe '$target'" \
+    -n "curl -o, 1 KiB" "curl -sS -o $work/curl.bin ${base}tiny.exe" \
+    -n "Fetch, 1 KiB" "$program fetch $base tiny.exe VJC-1-20.exe" \
+    -n "curl -o, sha256sum, 1 KiB" "sh -c 'curl -sS -o $work/curl.bin ${base}tiny.exe && sha256sum $work/curl.bin'" \
+    -n "Fetch without SHA-256, 1 KiB" "$program page $base tiny.exe VJC-1-20.exe" \
+    -n "curl -o, sync, 1 KiB" "sh -c 'curl -sS -o $work/curl.bin ${base}tiny.exe && sync'"
+done
+hf_pool "$json" "$work"/round.*.json
 echo "load after: $(bench_load)"
 
 # Throughput is size / time. The whole runs include each program's start (a Qt program's is some
 # 50 ms against curl's 10, and the tool pays it once, not per download); the same runs with 1 KiB
 # take it out: bytes / (time of 200 MiB - time of 1 KiB) is the throughput of the transfer itself.
-# Results: 0 Transfer, 1 curl, 2 Fetch, 3 curl + sha256sum, 4 Fetch without SHA-256; 5 to 9 the
-# same with 1 KiB.
+# Results: 0 Transfer, 1 curl, 2 Fetch, 3 curl + sha256sum, 4 Fetch without SHA-256, 5 curl + sync
+# (the tool flushes what it downloaded before it takes the name; curl -o leaves it to the kernel);
+# 6 to 11 the same with 1 KiB.
+tiny=6
 tp() {  # throughput of A over that of B: whole runs, then without the start
-  jq -r --argjson a "$1" --argjson b "$2" '.results |
-    "\(.[$b].mean / .[$a].mean * 100 | round / 100) \((.[$b].mean - .[$b + 5].mean) / (.[$a].mean - .[$a + 5].mean) * 100 | round / 100)"' "$json"
+  jq -r --argjson a "$1" --argjson b "$2" --argjson n "$tiny" '.results |
+    "\(.[$b].mean / .[$a].mean * 100 | round / 100) \((.[$b].mean - .[$b + $n].mean) / (.[$a].mean - .[$a + $n].mean) * 100 | round / 100)"' "$json"
 }
 read -r transfer_whole transfer_tp <<<"$(tp 0 1)"
 read -r fetch_whole fetch_tp <<<"$(tp 2 1)"
 read -r fetch_hash_whole fetch_hash_tp <<<"$(tp 2 3)"
 read -r page_whole page_tp <<<"$(tp 4 1)"
-mib_s() { jq -r --argjson i "$1" --argjson size "$size" '.results as $r | $size / 1048576 / ($r[$i].mean - $r[$i + 5].mean) | round' "$json"; }
+read -r page_sync_whole page_sync_tp <<<"$(tp 4 5)"
+mib_s() { jq -r --argjson i "$1" --argjson n "$tiny" --argjson size "$size" '.results as $r | $size / 1048576 / ($r[$i].mean - $r[$i + $n].mean) | round' "$json"; }
 
 # Peak memory: the median of three runs of each.
 peak_kib() {  # command...
@@ -99,6 +112,8 @@ bench_row "download of a 200 MiB installer, web::Transfer" "\`curl -o\`" "$trans
   "$transfer_tp x the throughput ($(mib_s 0) vs $(mib_s 1) MiB/s; whole runs $transfer_whole x)" "bench/download.sh"
 bench_row "download of a 200 MiB installer, web::Fetch without its SHA-256" "\`curl -o\`" "$page_tp" ">=" 0.8 \
   "$page_tp x the throughput ($(mib_s 4) vs $(mib_s 1) MiB/s; whole runs $page_whole x)" "bench/download.sh"
+bench_row "the same web::Fetch without its SHA-256" "\`curl -o\` then \`sync\`" "$page_sync_tp" ">=" 0.8 \
+  "$page_sync_tp x the throughput ($(mib_s 4) vs $(mib_s 5) MiB/s; whole runs $page_sync_whole x)" "bench/download.sh"
 bench_row "download of a 200 MiB installer, web::Fetch (+ rename, SHA-256)" "\`curl -o\`" "$fetch_tp" ">=" 0.8 \
   "$fetch_tp x the throughput ($(mib_s 2) vs $(mib_s 1) MiB/s; whole runs $fetch_whole x)" "bench/download.sh"
 bench_row "the same web::Fetch" "\`curl -o\` then \`sha256sum\`" "$fetch_hash_tp" ">=" 0.8 \
