@@ -1,7 +1,6 @@
 #include "platform/process/PosixShell.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -85,14 +84,7 @@ std::string LastLine(int fd) {
 }  // namespace
 
 bool PosixShell::Ended(const Started& s, int ms) {
-  if (s.pidfd >= 0) {
-    struct pollfd p = {s.pidfd, POLLIN, 0};
-    int n;
-    do {
-      n = poll(&p, 1, ms);
-    } while (n < 0 && errno == EINTR);
-    return n != 0;
-  }
+  if (s.pidfd >= 0) return WaitForEnd(s.pidfd, ms);
   // Without a pidfd (an old kernel, a filter): the group is gone once nothing in it answers.
   for (int waited = 0;; waited += 20) {
     if (kill(-s.group, 0) != 0 && errno == ESRCH) return true;

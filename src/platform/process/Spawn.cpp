@@ -291,4 +291,13 @@ int Spawn(const SpawnRequest& request, Spawned& started) {
   return kOk;
 }
 
+bool WaitForEnd(int pidfd, int ms) {
+  struct pollfd p = {pidfd, POLLIN, 0};
+  int n;
+  do {
+    n = poll(&p, 1, ms);
+  } while (n < 0 && errno == EINTR);
+  return n != 0;
+}
+
 }  // namespace platform

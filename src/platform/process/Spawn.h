@@ -28,6 +28,10 @@ struct Spawned {
   int lifeline = -1;
 };
 
+// Whether the process a pidfd stands for has ended within ms milliseconds (-1: however long it
+// takes). A wait that fails answers true: nothing more can be learnt by waiting.
+bool WaitForEnd(int pidfd, int ms);
+
 // Answers 0, or the Windows error number of a program that could not be started.
 int Spawn(const SpawnRequest& request, Spawned& started);
 

@@ -42,15 +42,6 @@ class HeldSignals {
   int fd_ = -1;
 };
 
-bool WaitFor(int pidfd, int ms) {
-  struct pollfd p = {pidfd, POLLIN, 0};
-  int n;
-  do {
-    n = poll(&p, 1, ms);
-  } while (n < 0 && errno == EINTR);
-  return n != 0;
-}
-
 // Waits for the run's watcher (the leader of the program's group); on an end signal ends the group.
 void WaitForGroup(pid_t group, const HeldSignals& held, const SpawnRequest& request) {
   const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, group, 0));
@@ -63,9 +54,9 @@ void WaitForGroup(pid_t group, const HeldSignals& held, const SpawnRequest& requ
     if (p[1].revents & POLLIN) {
       // The watcher outlives SIGTERM and removes the run's files once the program has gone.
       kill(-group, SIGTERM);
-      if (!WaitFor(pidfd, 3000)) {
+      if (!WaitForEnd(pidfd, 3000)) {
         kill(-group, SIGKILL);
-        WaitFor(pidfd, 1000);
+        WaitForEnd(pidfd, 1000);
         RemoveRunFiles(request.cleanupFiles, request.cleanupFolders);
       }
       break;
