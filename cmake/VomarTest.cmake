@@ -1,9 +1,28 @@
 include(GoogleTest)
 
-# Qt's and GoogleTest's headers dominate the build time of every window test; compile them once a target.
+# Qt's and GoogleTest's headers dominate the build time of every test: they are compiled once per
+# folder, by the first test program of a kind that asks, and the others of that kind take the
+# compiled header. The compiler options are the same throughout; of the -D names only Qt Test's
+# build folder reaches these headers, and it is the same within a folder.
+function(vomar_shared_precompiled_headers target kind)
+  get_property(donor DIRECTORY PROPERTY VOMAR_PCH_DONOR_${kind})
+  if(donor)
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+  else()
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+    set_property(DIRECTORY PROPERTY VOMAR_PCH_DONOR_${kind} ${target})
+  endif()
+endfunction()
+
+# vomar_qt_precompiled_headers(target [kind]): a test program built without the test support
+# library (and so without its -D names) names a kind of its own.
 function(vomar_qt_precompiled_headers target)
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <QApplication> <QListWidget> <QPushButton>
-                            <QLineEdit> <QRadioButton> <QTest> <QWebEngineView> <string> <vector>)
+  set(kind qt)
+  if(ARGC GREATER 1)
+    set(kind ${ARGV1})
+  endif()
+  vomar_shared_precompiled_headers(${target} ${kind} <gtest/gtest.h> <QApplication> <QListWidget> <QPushButton>
+                                   <QLineEdit> <QRadioButton> <QTest> <QWebEngineView> <string> <vector>)
 endfunction()
 
 # Every test program without Qt, so that they can be built and run alone (scripts/test --qt-free).
@@ -20,6 +39,8 @@ function(vomar_add_test)
   if(T_QT)
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test)
     vomar_qt_precompiled_headers(${T_NAME})
+  else()
+    vomar_shared_precompiled_headers(${T_NAME} gtest <gtest/gtest.h> <string> <vector>)
   endif()
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   if(T_QT)
