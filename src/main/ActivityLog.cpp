@@ -40,10 +40,17 @@ void ActivityLog::DiskFailed(int error) {
 
 void ActivityLog::Status(const std::string& text) {
   // While an operation runs, a text is seen only when the window next handles its messages; laying
-  // out every one of them (a text per file of a copy of 20,000) would cost more than the copy.
+  // out every one of them (a text per file of a copy of 20,000) would cost more than the copy. The
+  // text waits for whichever loop handles them next: a pump, a download's own wait, a dialog.
   status_ = text;
+  if (!c_.Busy) {
+    statusPending_ = true;
+    ShowStatus();
+    return;
+  }
+  if (statusPending_) return;
   statusPending_ = true;
-  if (!c_.Busy) ShowStatus();
+  QMetaObject::invokeMethod(&statusGuard_, [this] { ShowStatus(); }, Qt::QueuedConnection);
 }
 
 void ActivityLog::ShowStatus() {

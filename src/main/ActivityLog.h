@@ -2,6 +2,7 @@
 // The activity log (the list Rap) and the status line (Status) of the window, as every operation
 // writes them.
 
+#include <QObject>
 #include <functional>
 
 #include "selection/Choices.h"
@@ -34,8 +35,8 @@ class ActivityLog : public selection::Feedback {
   // Puts the lines kept on disk so far on the disk itself; called when an operation ends.
   void FlushDisk();
   // Puts the newest status text on the status line, if it is not there yet. Status() holds its
-  // text back while the controls are disabled; this shows it when the window next handles its
-  // messages, when the controls come back and before an error report.
+  // text back while the controls are disabled, until the window next handles its messages; this
+  // also shows it when the controls come back and before an error report.
   void ShowStatus();
 
  private:
@@ -48,6 +49,7 @@ class ActivityLog : public selection::Feedback {
   platform::LogFile* disk_;
   std::string status_;
   bool statusPending_ = false;
+  QObject statusGuard_;  // the held text's call to show it goes with this object
 };
 
 }  // namespace window

@@ -1,5 +1,7 @@
 // The activity log and the status line, on a list and an edit box of their own.
+#include <QEventLoop>
 #include <QLineEdit>
+#include <QTimer>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
@@ -159,4 +161,13 @@ TEST_F(Log, WhileBusyTheStatusWaitsForThePump) {
   log.Status(" b"_w);
   log.ShowStatus();
   EXPECT_EQ(status.text(), U(" b"));
+
+  // Any loop that handles the window's messages shows it, as a download's wait for its reply does.
+  log.Status(" pobieram 1"_w);
+  log.Status(" pobieram 2"_w);
+  EXPECT_EQ(status.text(), U(" b"));
+  QEventLoop wait;
+  QTimer::singleShot(0, &wait, &QEventLoop::quit);
+  wait.exec();
+  EXPECT_EQ(status.text(), U(" pobieram 2"));
 }
