@@ -35,6 +35,16 @@ bench_room() {
   fi
 }
 
+# Splits the runs into rounds of at least two runs of every command: sets rounds (ROUNDS, or the
+# default given), per_round, and runs to the runs the rounds make in all.
+#   bench_rounds DEFAULT-ROUNDS
+bench_rounds() {
+  rounds=${ROUNDS:-$1}
+  per_round=$(((runs + rounds - 1) / rounds))
+  [ "$per_round" -ge 2 ] || per_round=2
+  runs=$((per_round * rounds))
+}
+
 # Pools the results of several hyperfine JSON exports of the same commands (rounds) into one, in the
 # same form: every run's time, their mean, median and standard deviation, and the mean user and
 # system times of the rounds.

@@ -36,10 +36,7 @@ for d in $(seq -w 0 1999); do
   done
 done
 
-rounds=${ROUNDS:-5}
-per_round=$(((runs + rounds - 1) / rounds))
-[ "$per_round" -ge 2 ] || per_round=2
-runs=$((per_round * rounds))
+bench_rounds 5
 echo "load average at the start: $(bench_load)"
 for round in $(seq "$rounds"); do
   hyperfine --warmup 1 --runs "$per_round" --export-json "$work/file.$round.json" \

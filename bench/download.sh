@@ -49,9 +49,7 @@ cmp "$work/site/vjc.exe" "$work/c/Veks/VJC-1-20.exe"
 json="$work/download.json"
 # The machine's speed drifts over minutes and hyperfine times one command's runs one after another:
 # the runs are made in rounds of a few runs of every command, and the figures pool all rounds.
-rounds=${ROUNDS:-3}
-per_round=$(((runs + rounds - 1) / rounds))
-[ "$per_round" -ge 2 ] || per_round=2
+bench_rounds 3
 echo "load before: $(bench_load)"
 for round in $(seq "$rounds"); do
   hyperfine --warmup 1 --runs "$per_round" --export-json "$work/round.$round.json" \
