@@ -6,9 +6,9 @@
 #include <QApplication>
 
 #include "main/TFin.h"
-#include "platform/Clock.h"
-#include "platform/DriveMap.h"
-#include "platform/PosixFileSystem.h"
+#include "platform/time/Clock.h"
+#include "platform/drives/DriveMap.h"
+#include "platform/files/PosixFileSystem.h"
 #include "platform/process/PosixShell.h"
 
 namespace bench {

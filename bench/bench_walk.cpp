@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/DriveMap.h"
-#include "platform/PosixFileSystem.h"
+#include "platform/drives/DriveMap.h"
+#include "platform/files/PosixFileSystem.h"
 
 namespace {
 

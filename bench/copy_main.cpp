@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fileops/FileOps.h"
-#include "platform/PosixFileSystem.h"
+#include "platform/files/PosixFileSystem.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "Headless.h"
 #include "ShownWindow.h"
 #include "operations/InstallProgram.h"
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 #include "selection/Catalogue.h"
 #include "selection/QtText.h"
 

@@ -16,8 +16,8 @@
 #include "Headless.h"
 #include "ShownWindow.h"
 #include "main/TFin.h"
-#include "platform/Cp1250.h"
-#include "platform/LogFile.h"
+#include "platform/text/Cp1250.h"
+#include "platform/log/LogFile.h"
 
 using namespace platform::literals;
 

@@ -15,7 +15,7 @@
 #include "Headless.h"
 #include "ShownWindow.h"
 #include "operations/NewYear.h"
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 #include "selection/QtText.h"
 
 int main(int argc, char** argv) {

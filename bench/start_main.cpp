@@ -11,10 +11,10 @@
 #include "main/DisplayGuard.h"
 #include "main/Pictures.h"
 #include "main/TFin.h"
-#include "platform/Clock.h"
-#include "platform/DriveMap.h"
-#include "platform/LogFile.h"
-#include "platform/PosixFileSystem.h"
+#include "platform/time/Clock.h"
+#include "platform/drives/DriveMap.h"
+#include "platform/log/LogFile.h"
+#include "platform/files/PosixFileSystem.h"
 #include "platform/process/PosixShell.h"
 
 int main(int argc, char** argv) {

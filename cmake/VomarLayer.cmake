@@ -1,11 +1,24 @@
 # vomar_add_layer(name [LIBS ...]): one static library per layer, from the .cpp files of its folder
-# and of its sub-folders (one concern each).
+# and of its sub-folders (one concern each). A file named Posix* or Win32* belongs to that host and
+# is built only for it.
 function(vomar_add_layer name)
   cmake_parse_arguments(L "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  vomar_other_host_regex(other)
+  list(FILTER sources EXCLUDE REGEX "${other}")
+  list(FILTER headers EXCLUDE REGEX "${other}")
   add_library(vomar_${name} STATIC ${sources} ${headers})
   set_target_properties(vomar_${name} PROPERTIES LINKER_LANGUAGE CXX)
   target_include_directories(vomar_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(vomar_${name} PUBLIC ${L_LIBS} PRIVATE vomar_warnings)
+endfunction()
+
+# The file names of the host this build is not for: Win32* on POSIX systems, Posix* on Windows.
+function(vomar_other_host_regex out)
+  if(WIN32)
+    set(${out} "/Posix[^/]*$" PARENT_SCOPE)
+  else()
+    set(${out} "/Win32[^/]*$" PARENT_SCOPE)
+  endif()
 endfunction()

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 
 // A property that does not hold is a finding: libFuzzer keeps the input that broke it.
 #define FUZZ_CHECK(cond)                                                                  \

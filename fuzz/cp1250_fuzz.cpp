@@ -2,7 +2,7 @@
 // way to UTF-8 and back, the way out always gives valid UTF-8, and a host name comes in either as
 // the very name it is or with "?" where the code page cannot hold it - never as another name.
 #include "FuzzSupport.h"
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 
 namespace {
 

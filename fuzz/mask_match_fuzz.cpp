@@ -1,7 +1,7 @@
 // The marker mask of installation discovery: "?" is any one character and, at the end of the mask,
 // also none; letters a to z match in either case.
 #include "FuzzSupport.h"
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 #include "selection/Discovery.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -5,8 +5,8 @@
 
 #include "FuzzSupport.h"
 #include "operations/Pif.h"
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "platform/Errors.h"
-#include "platform/TextFile.h"
+#include "platform/errors/Errors.h"
+#include "platform/text/TextFile.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "FuzzSupport.h"
-#include "platform/Cp1250.h"
-#include "platform/Wildcard.h"
+#include "platform/text/Cp1250.h"
+#include "platform/text/Wildcard.h"
 
 namespace {
 

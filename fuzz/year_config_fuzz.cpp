@@ -8,8 +8,8 @@
 #include "FuzzSupport.h"
 #include "operations/YearConfig.h"
 #include "operations/YearName.h"
-#include "platform/Cp1250.h"
-#include "platform/TextFile.h"
+#include "platform/text/Cp1250.h"
+#include "platform/text/TextFile.h"
 
 namespace {
 

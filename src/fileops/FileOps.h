@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fileops/Reporter.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 
 namespace fileops {
 

@@ -6,9 +6,9 @@
 #include "fileops/FileOps.h"
 #include "fileops/SameFile.h"
 #include "fileops/Transfer.h"
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
-#include "platform/Format.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
+#include "platform/text/Format.h"
 
 using namespace platform::literals;
 

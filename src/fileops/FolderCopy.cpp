@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "fileops/Transfer.h"
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 
 using namespace platform::literals;
 

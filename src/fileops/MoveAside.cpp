@@ -1,6 +1,6 @@
 #include "fileops/FileOps.h"
-#include "platform/Errors.h"
-#include "platform/Format.h"
+#include "platform/errors/Errors.h"
+#include "platform/text/Format.h"
 
 namespace fileops {
 

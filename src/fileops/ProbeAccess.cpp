@@ -1,5 +1,5 @@
 #include "fileops/FileOps.h"
-#include "platform/Errors.h"
+#include "platform/errors/Errors.h"
 
 namespace fileops {
 

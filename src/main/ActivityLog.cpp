@@ -4,9 +4,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
-#include "platform/LogFile.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
+#include "platform/log/LogFile.h"
 #include "selection/QtText.h"
 
 using namespace platform::literals;

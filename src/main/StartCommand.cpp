@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "main/ErrorReport.h"
-#include "platform/Cp1250.h"
-#include "platform/DriveMap.h"
-#include "platform/Errors.h"
-#include "platform/PosixFileSystem.h"
+#include "platform/text/Cp1250.h"
+#include "platform/drives/DriveMap.h"
+#include "platform/errors/Errors.h"
+#include "platform/files/PosixFileSystem.h"
 #include "platform/process/StartProgram.h"
 
 using namespace platform::literals;

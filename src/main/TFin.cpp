@@ -23,7 +23,7 @@
 #include "main/LogList.h"
 #include "main/Look.h"
 #include "main/Pictures.h"
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 #include "selection/Catalogue.h"
 #include "selection/ModePanel.h"
 #include "selection/QtText.h"

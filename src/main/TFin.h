@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Clock.h"
-#include "platform/FileSystem.h"
-#include "platform/Shell.h"
+#include "platform/time/Clock.h"
+#include "platform/files/FileSystem.h"
+#include "platform/process/Shell.h"
 #include "selection/Choices.h"
 #include "selection/Context.h"
 #include "selection/Controls.h"

@@ -9,7 +9,7 @@
 #include "operations/InstallProgram.h"
 #include "operations/NewYear.h"
 #include "operations/Tidy.h"
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 #include "selection/Catalogue.h"
 #include "selection/ListChoice.h"
 #include "selection/QtText.h"

@@ -11,12 +11,12 @@
 #include "main/Pictures.h"
 #include "main/StartCommand.h"
 #include "main/TFin.h"
-#include "platform/Clock.h"
-#include "platform/Cp1250.h"
-#include "platform/DriveMap.h"
-#include "platform/LogFile.h"
+#include "platform/time/Clock.h"
+#include "platform/text/Cp1250.h"
+#include "platform/drives/DriveMap.h"
+#include "platform/log/LogFile.h"
 #include "platform/desktop/XdgMenu.h"
-#include "platform/PosixFileSystem.h"
+#include "platform/files/PosixFileSystem.h"
 #include "platform/process/PosixShell.h"
 
 using namespace platform::literals;

@@ -4,10 +4,10 @@
 
 #include "fileops/FileOps.h"
 #include "operations/Pif.h"
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
-#include "platform/Format.h"
-#include "platform/Shell.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
+#include "platform/text/Format.h"
+#include "platform/process/Shell.h"
 #include "selection/Checks.h"
 #include "selection/InstallerRecord.h"
 

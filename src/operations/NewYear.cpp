@@ -8,10 +8,10 @@
 #include "operations/UnfinishedMark.h"
 #include "operations/YearConfig.h"
 #include "operations/YearName.h"
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
-#include "platform/Format.h"
-#include "platform/TextFile.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
+#include "platform/text/Format.h"
+#include "platform/text/TextFile.h"
 #include "selection/Checks.h"
 
 using namespace platform::literals;

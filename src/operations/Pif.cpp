@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
 
 namespace operations {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "selection/Choices.h"
 
 namespace operations {

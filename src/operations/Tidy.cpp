@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Cp1250.h"
-#include "platform/Format.h"
+#include "platform/text/Cp1250.h"
+#include "platform/text/Format.h"
 #include "selection/Checks.h"
 
 using namespace platform::literals;

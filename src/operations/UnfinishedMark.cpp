@@ -1,7 +1,7 @@
 #include "operations/UnfinishedMark.h"
 
 #include "fileops/FileOps.h"
-#include "platform/Errors.h"
+#include "platform/errors/Errors.h"
 
 namespace operations {
 

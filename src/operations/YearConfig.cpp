@@ -1,6 +1,6 @@
 #include "operations/YearConfig.h"
 
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 
 namespace operations {
 

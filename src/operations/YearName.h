@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Clock.h"
+#include "platform/time/Clock.h"
 
 namespace operations {
 

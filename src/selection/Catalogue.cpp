@@ -1,6 +1,6 @@
 #include "selection/Catalogue.h"
 
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 #include "selection/Discovery.h"
 #include "selection/QtText.h"
 #include "selection/RadioGroup.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Clock.h"
-#include "platform/DesktopMenu.h"
-#include "platform/FileSystem.h"
-#include "platform/Shell.h"
+#include "platform/time/Clock.h"
+#include "platform/desktop/DesktopMenu.h"
+#include "platform/files/FileSystem.h"
+#include "platform/process/Shell.h"
 #include "selection/Choices.h"
 #include "selection/Controls.h"
 #include "selection/Feedback.h"

@@ -2,8 +2,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "platform/Cp1250.h"
-#include "platform/Format.h"
+#include "platform/text/Cp1250.h"
+#include "platform/text/Format.h"
 #include "selection/Checks.h"
 #include "selection/ListLines.h"
 #include "selection/QtText.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 #include "selection/Checks.h"
 #include "selection/ListChoice.h"
 #include "selection/ListLines.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Errors.h"
+#include "platform/errors/Errors.h"
 #include "selection/Sha256.h"
 
 namespace selection {

@@ -2,7 +2,7 @@
 
 #include <QListWidget>
 
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 #include "selection/Checks.h"
 #include "selection/LineValue.h"
 #include "selection/ListLines.h"

@@ -1,7 +1,7 @@
 // The handlers of the lists Prx and Fol, the disk group Dsk and the buttons Pr and Fo.
 #include <QListWidget>
 
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 #include "selection/Checks.h"
 #include "selection/Discovery.h"
 #include "selection/ListChoice.h"

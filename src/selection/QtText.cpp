@@ -1,6 +1,6 @@
 #include "selection/QtText.h"
 
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 
 namespace selection {
 

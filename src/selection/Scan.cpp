@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 #include "selection/Discovery.h"
 #include "selection/ListLines.h"
 

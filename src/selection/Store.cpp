@@ -3,9 +3,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
-#include "platform/Format.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
+#include "platform/text/Format.h"
 #include "selection/Checks.h"
 #include "selection/ListChoice.h"
 #include "selection/ListLines.h"

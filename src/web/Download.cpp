@@ -1,8 +1,8 @@
 #include "web/Download.h"
 
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
-#include "platform/TextFile.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
+#include "platform/text/TextFile.h"
 #include "selection/Checks.h"
 #include "selection/QtText.h"
 #include "selection/RadioGroup.h"

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
-#include "platform/Format.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
+#include "platform/text/Format.h"
 #include "selection/InstallerRecord.h"
 #include "selection/QtText.h"
 #include "web/FileName.h"

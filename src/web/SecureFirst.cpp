@@ -1,7 +1,7 @@
 #include "web/SecureFirst.h"
 
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
 #include "platform/state/NameList.h"
 #include "platform/state/StateFolder.h"
 

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 #include "selection/QtText.h"
 #include "selection/RadioGroup.h"
 #include "web/SecureFirst.h"

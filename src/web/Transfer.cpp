@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <memory>
 
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
-#include "platform/Format.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
+#include "platform/text/Format.h"
 #include "selection/QtText.h"
 
 using namespace platform::literals;

@@ -11,7 +11,7 @@
 #include <QByteArray>
 #include <QUrl>
 
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 
 namespace web {
 

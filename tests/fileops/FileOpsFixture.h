@@ -12,8 +12,8 @@
 
 #include "fileops/FileOps.h"
 #include "fileops/Reporter.h"
-#include "platform/Cp1250.h"
-#include "platform/PosixFileSystem.h"
+#include "platform/text/Cp1250.h"
+#include "platform/files/PosixFileSystem.h"
 #include "support/TempDrives.h"
 
 namespace fileopstest {

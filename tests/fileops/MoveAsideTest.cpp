@@ -1,7 +1,7 @@
 #include "FileOpsFixture.h"
-#include "platform/Errors.h"
-#include "platform/FaultyFileSystem.h"
-#include "platform/Format.h"
+#include "platform/errors/Errors.h"
+#include "platform/files/FaultyFileSystem.h"
+#include "platform/text/Format.h"
 
 using fileops::MoveAside;
 using fileopstest::FileOpsTest;

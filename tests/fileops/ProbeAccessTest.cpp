@@ -1,6 +1,6 @@
 #include "FileOpsFixture.h"
-#include "platform/Errors.h"
-#include "platform/FaultyFileSystem.h"
+#include "platform/errors/Errors.h"
+#include "platform/files/FaultyFileSystem.h"
 
 using fileops::ProbeAccess;
 using fileopstest::FileOpsTest;

@@ -6,8 +6,8 @@
 
 #include "FileOpsFixture.h"
 #include "RecordingFileSystem.h"
-#include "platform/Errors.h"
-#include "platform/FaultyFileSystem.h"
+#include "platform/errors/Errors.h"
+#include "platform/files/FaultyFileSystem.h"
 #include "support/FileSizeLimit.h"
 
 using namespace platform::literals;

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "FileOpsFixture.h"
-#include "platform/Errors.h"
-#include "platform/FaultyFileSystem.h"
+#include "platform/errors/Errors.h"
+#include "platform/files/FaultyFileSystem.h"
 
 using namespace platform::literals;
 using fileops::Exists;

@@ -7,7 +7,7 @@
 
 #include "WindowFixture.h"
 #include "main/ActivityLog.h"
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 
 using namespace platform::literals;
 

@@ -12,8 +12,8 @@
 
 #include "WindowFixture.h"
 #include "main/ActivityLog.h"
-#include "platform/Cp1250.h"
-#include "platform/LogFile.h"
+#include "platform/text/Cp1250.h"
+#include "platform/log/LogFile.h"
 
 using namespace platform::literals;
 

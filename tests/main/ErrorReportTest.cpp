@@ -1,7 +1,7 @@
 // The general error report: its text, and the window it leaves behind.
 #include "WindowFixture.h"
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
 
 using namespace platform::literals;
 

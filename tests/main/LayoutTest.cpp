@@ -4,7 +4,7 @@
 
 #include "WindowFixture.h"
 #include "main/Config.h"
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 #include "selection/Catalogue.h"
 #include "selection/QtText.h"
 

@@ -18,8 +18,8 @@
 
 #include "main/ErrorReport.h"
 #include "main/StartCommand.h"
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
 #include "platform/desktop/XdgMenu.h"
 #include "selection/QtText.h"
 #include "support/DesktopExec.h"

@@ -13,7 +13,7 @@
 
 #include "main/ErrorReport.h"
 #include "main/TFin.h"
-#include "platform/PosixFileSystem.h"
+#include "platform/files/PosixFileSystem.h"
 #include "platform/process/PosixShell.h"
 #include "selection/ModePanel.h"
 #include "selection/RadioGroup.h"

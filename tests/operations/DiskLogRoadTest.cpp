@@ -16,9 +16,9 @@
 
 #include "main/ErrorReport.h"
 #include "main/TFin.h"
-#include "platform/Cp1250.h"
-#include "platform/LogFile.h"
-#include "platform/PosixFileSystem.h"
+#include "platform/text/Cp1250.h"
+#include "platform/log/LogFile.h"
+#include "platform/files/PosixFileSystem.h"
 #include "platform/process/PosixShell.h"
 #include "selection/Catalogue.h"
 #include "selection/ModePanel.h"

@@ -22,9 +22,9 @@
 
 #include "main/ErrorReport.h"
 #include "main/TFin.h"
-#include "platform/Cp1250.h"
-#include "platform/FaultyFileSystem.h"
-#include "platform/PosixFileSystem.h"
+#include "platform/text/Cp1250.h"
+#include "platform/files/FaultyFileSystem.h"
+#include "platform/files/PosixFileSystem.h"
 #include "platform/process/PosixShell.h"
 #include "selection/Catalogue.h"
 #include "selection/QtText.h"

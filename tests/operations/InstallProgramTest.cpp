@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "InstallFixture.h"
-#include "platform/Errors.h"
+#include "platform/errors/Errors.h"
 
 using installtest::InstallOnWindow;
 using installtest::Unpacks;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "InstallFixture.h"
-#include "platform/LogFile.h"
+#include "platform/log/LogFile.h"
 #include "platform/desktop/XdgMenu.h"
 #include "support/DesktopExec.h"
 

@@ -11,7 +11,7 @@
 
 #include "operations/NewYearWindow.h"
 #include "operations/UnfinishedMark.h"
-#include "platform/Errors.h"
+#include "platform/errors/Errors.h"
 #include "support/OtherHolder.h"
 
 using namespace platform::literals;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "operations/YearName.h"
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 
 using namespace operations;
 using namespace platform::literals;

@@ -9,7 +9,7 @@
 #include "fileops/FileOps.h"
 #include "operations/NewYearWindow.h"
 #include "operations/UnfinishedMark.h"
-#include "platform/Errors.h"
+#include "platform/errors/Errors.h"
 
 using namespace platform::literals;
 using namespace nytest;

@@ -13,7 +13,7 @@
 #include "main/ErrorReport.h"
 #include "operations/OperationWindow.h"
 #include "operations/UnfinishedMark.h"
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 
 namespace nytest {
 

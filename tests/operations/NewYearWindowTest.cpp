@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "operations/NewYearWindow.h"
-#include "platform/Errors.h"
+#include "platform/errors/Errors.h"
 #include "selection/QtText.h"
 
 using namespace platform::literals;

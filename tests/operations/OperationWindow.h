@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "main/TFin.h"
-#include "platform/FaultyFileSystem.h"
-#include "platform/PosixFileSystem.h"
+#include "platform/files/FaultyFileSystem.h"
+#include "platform/files/PosixFileSystem.h"
 #include "platform/process/PosixShell.h"
 #include "selection/QtText.h"
 #include "support/FakeClock.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "operations/Pif.h"
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 
 using namespace platform::literals;
 using operations::FillPif;

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "operations/Pif.h"
-#include "platform/Errors.h"
-#include "platform/FaultyFileSystem.h"
-#include "platform/PosixFileSystem.h"
+#include "platform/errors/Errors.h"
+#include "platform/files/FaultyFileSystem.h"
+#include "platform/files/PosixFileSystem.h"
 #include "selection/Choices.h"
 #include "support/TempDrives.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "main/TFin.h"
-#include "platform/Cp1250.h"
-#include "platform/PosixFileSystem.h"
+#include "platform/text/Cp1250.h"
+#include "platform/files/PosixFileSystem.h"
 #include "platform/process/PosixShell.h"
 #include "selection/Catalogue.h"
 #include "selection/QtText.h"

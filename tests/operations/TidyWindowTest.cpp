@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "operations/OperationWindow.h"
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
 #include "selection/QtText.h"
 
 using namespace platform::literals;

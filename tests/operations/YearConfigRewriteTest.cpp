@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "operations/YearConfig.h"
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 
 using namespace operations;
 using namespace platform::literals;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "NewYearFixture.h"
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
 #include "selection/QtText.h"
 
 using namespace platform::literals;

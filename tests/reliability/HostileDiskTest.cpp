@@ -7,8 +7,8 @@
 
 #include "NewYearFixture.h"
 #include "fileops/FileOps.h"
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
 
 using namespace platform::literals;
 

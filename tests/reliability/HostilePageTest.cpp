@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "ReliabilityWindow.h"
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 #include "web/WebWindow.h"
 
 using namespace platform::literals;

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "operations/InstallFixture.h"
-#include "platform/Errors.h"
+#include "platform/errors/Errors.h"
 
 using namespace platform::literals;
 using platform::FsCall;

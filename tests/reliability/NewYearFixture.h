@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ReliabilityWindow.h"
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 
 namespace reltest {
 

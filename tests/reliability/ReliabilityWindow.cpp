@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "main/ErrorReport.h"
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 #include "selection/ModePanel.h"
 #include "selection/QtText.h"
 #include "selection/RadioGroup.h"

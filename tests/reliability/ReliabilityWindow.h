@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "main/TFin.h"
-#include "platform/FaultyFileSystem.h"
-#include "platform/PosixFileSystem.h"
+#include "platform/files/FaultyFileSystem.h"
+#include "platform/files/PosixFileSystem.h"
 #include "platform/process/PosixShell.h"
 #include "support/FakeClock.h"
 #include "support/TempDrives.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 
 namespace reltest {
 

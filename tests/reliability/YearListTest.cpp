@@ -15,8 +15,8 @@
 #include "ReliabilityWindow.h"
 #include "Tripwire.h"
 #include "operations/UnfinishedMark.h"
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
 #include "selection/QtText.h"
 
 using namespace platform::literals;

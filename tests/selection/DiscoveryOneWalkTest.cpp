@@ -11,7 +11,7 @@
 #include <set>
 
 #include "SelectionWindow.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "selection/Discovery.h"
 
 namespace {

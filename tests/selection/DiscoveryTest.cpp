@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "SelectionWindow.h"
-#include "platform/FileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "selection/ListChoice.h"
 #include "selection/Scan.h"
 

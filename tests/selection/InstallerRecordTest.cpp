@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/Errors.h"
-#include "platform/FaultyFileSystem.h"
-#include "platform/PosixFileSystem.h"
+#include "platform/errors/Errors.h"
+#include "platform/files/FaultyFileSystem.h"
+#include "platform/files/PosixFileSystem.h"
 #include "selection/InstallerRecord.h"
 #include "selection/Sha256.h"
 #include "support/OrderRecorder.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 #include "selection/Discovery.h"
 
 using namespace platform::literals;

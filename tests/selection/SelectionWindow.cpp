@@ -11,7 +11,7 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 #include "selection/Catalogue.h"
 #include "selection/ModePanel.h"
 #include "selection/QtText.h"

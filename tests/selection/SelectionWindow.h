@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "main/TFin.h"
-#include "platform/PosixFileSystem.h"
+#include "platform/files/PosixFileSystem.h"
 #include "platform/process/PosixShell.h"
 #include "support/FakeClock.h"
 #include "support/TempDrives.h"

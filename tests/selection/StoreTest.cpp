@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "SelectionWindow.h"
-#include "platform/Errors.h"
-#include "platform/FaultyFileSystem.h"
+#include "platform/errors/Errors.h"
+#include "platform/files/FaultyFileSystem.h"
 #include "selection/Store.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/Clock.h"
+#include "platform/time/Clock.h"
 
 namespace testsupport {
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "platform/DriveMap.h"
+#include "platform/drives/DriveMap.h"
 
 namespace testsupport {
 

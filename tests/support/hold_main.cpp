@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/Errors.h"
-#include "platform/PosixFileSystem.h"
+#include "platform/errors/Errors.h"
+#include "platform/files/PosixFileSystem.h"
 
 int main(int argc, char** argv) {
   if (argc != 4 || argv[1][0] == '\0') return 2;

@@ -5,8 +5,8 @@
 
 #include <QListWidget>
 
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
 #include "selection/QtText.h"
 #include "web/WebWindow.h"
 

@@ -10,8 +10,8 @@
 #include <QWebEngineView>
 
 #include "main/ErrorReport.h"
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
 #include "selection/QtText.h"
 #include "web/Download.h"
 #include "web/WebWindow.h"

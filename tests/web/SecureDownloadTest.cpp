@@ -8,7 +8,7 @@
 #include <QWebEngineView>
 #include <algorithm>
 
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 #include "platform/state/NameList.h"
 #include "selection/QtText.h"
 #include "web/Download.h"

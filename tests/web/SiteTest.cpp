@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "main/TFin.h"
-#include "platform/Cp1250.h"
-#include "platform/PosixFileSystem.h"
+#include "platform/text/Cp1250.h"
+#include "platform/files/PosixFileSystem.h"
 #include "platform/process/PosixShell.h"
 #include "selection/QtText.h"
 #include "selection/RadioGroup.h"

@@ -5,8 +5,8 @@
 #include <QTcpServer>
 #include <vector>
 
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
 #include "web/TestServer.h"
 #include "web/Transfer.h"
 

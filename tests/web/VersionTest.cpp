@@ -1,7 +1,7 @@
 // The version text read from one line of the maker's version page, and the local names it goes into.
 #include <gtest/gtest.h>
 
-#include "platform/Cp1250.h"
+#include "platform/text/Cp1250.h"
 #include "web/FileName.h"
 #include "web/Version.h"
 

@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <map>
 
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
-#include "platform/HostErrors.h"
-#include "platform/PosixFileSystem.h"
-#include "platform/XdgFolders.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
+#include "platform/errors/PosixErrors.h"
+#include "platform/files/PosixFileSystem.h"
+#include "platform/state/XdgFolders.h"
 #include "platform/desktop/DesktopEntry.h"
 
 namespace platform {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/DesktopMenu.h"
-#include "platform/DriveMap.h"
+#include "platform/desktop/DesktopMenu.h"
+#include "platform/drives/DriveMap.h"
 
 namespace platform {
 

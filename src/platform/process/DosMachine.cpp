@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
-#include "platform/HostErrors.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
+#include "platform/errors/PosixErrors.h"
 #include "platform/process/HostPrograms.h"
 #include "platform/process/ProgramKind.h"
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/process/DosMachine.h"
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
-#include "platform/HostErrors.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
+#include "platform/errors/PosixErrors.h"
 #include "platform/process/HostPrograms.h"
 #include "platform/process/ProgramKind.h"
 #include "platform/process/Spawn.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileSystem.h"
-#include "platform/Shell.h"
+#include "platform/files/FileSystem.h"
+#include "platform/process/Shell.h"
 
 namespace platform {
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
-#include "platform/HostErrors.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
+#include "platform/errors/PosixErrors.h"
 
 namespace platform {
 

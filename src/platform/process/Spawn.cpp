@@ -13,8 +13,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/Errors.h"
-#include "platform/HostErrors.h"
+#include "platform/errors/Errors.h"
+#include "platform/errors/PosixErrors.h"
 
 extern char** environ;
 

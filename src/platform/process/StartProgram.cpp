@@ -9,9 +9,9 @@
 
 #include <cerrno>
 
-#include "platform/Errors.h"
-#include "platform/HostErrors.h"
-#include "platform/XdgFolders.h"
+#include "platform/errors/Errors.h"
+#include "platform/errors/PosixErrors.h"
+#include "platform/state/XdgFolders.h"
 #include "platform/process/DosMachine.h"
 #include "platform/process/HostPrograms.h"
 #include "platform/process/Spawn.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/DriveMap.h"
-#include "platform/FileSystem.h"
+#include "platform/drives/DriveMap.h"
+#include "platform/files/FileSystem.h"
 #include "platform/process/ProgramKind.h"
 
 namespace platform {

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/Errors.h"
-#include "platform/HostErrors.h"
-#include "platform/XdgFolders.h"
+#include "platform/errors/Errors.h"
+#include "platform/errors/PosixErrors.h"
+#include "platform/state/XdgFolders.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/DriveMap.h"
+#include "platform/drives/DriveMap.h"
 
 namespace platform {
 

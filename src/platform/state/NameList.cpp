@@ -7,8 +7,8 @@
 
 #include <cerrno>
 
-#include "platform/Errors.h"
-#include "platform/HostErrors.h"
+#include "platform/errors/Errors.h"
+#include "platform/errors/PosixErrors.h"
 
 namespace platform {
 

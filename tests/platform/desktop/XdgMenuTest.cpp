@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Cp1250.h"
-#include "platform/Errors.h"
+#include "platform/text/Cp1250.h"
+#include "platform/errors/Errors.h"
 #include "platform/desktop/XdgMenu.h"
 #include "support/DesktopExec.h"
 #include "support/TempDrives.h"

@@ -19,8 +19,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/FileSystemFixture.h"
-#include "platform/DriveMap.h"
+#include "platform/files/FileSystemFixture.h"
+#include "platform/drives/DriveMap.h"
 #include "platform/process/DosMachine.h"
 #include "platform/process/PosixShell.h"
 #include "platform/process/Spawn.h"

@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/FileSystemFixture.h"
+#include "platform/files/FileSystemFixture.h"
 #include "platform/process/ProgramKind.h"
 
 using namespace platform;

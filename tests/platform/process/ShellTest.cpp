@@ -16,7 +16,7 @@
 #include <functional>
 #include <thread>
 
-#include "platform/FileSystemFixture.h"
+#include "platform/files/FileSystemFixture.h"
 #include "platform/process/PosixShell.h"
 
 using namespace platform;

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/FileSystemFixture.h"
+#include "platform/files/FileSystemFixture.h"
 #include "platform/process/DosMachine.h"
 #include "platform/process/StartProgram.h"
 #include "support/ScopedEnv.h"

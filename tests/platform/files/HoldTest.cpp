@@ -1,0 +1,121 @@
+// Files opened without sharing: a second opener, in this process or another, is refused with 32
+// while the first holds the file, and gets it once the holder closed it or died; the refusal
+// changes nothing of the file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "platform/files/FileSystemFixture.h"
+#include "support/OtherHolder.h"
+
+using namespace platform;
+
+namespace {
+
+class HoldTest : public FileSystemTest {
+ protected:
+  std::unique_ptr<File> Hold(const std::string& path, OpenMode mode, int& err) {
+    return fs_.OpenUnshared(path, mode, err);
+  }
+};
+
+TEST_F(HoldTest, SecondHolderInTheSameProcessIsRefusedUntilTheFirstCloses) {
+  int err = 0;
+  auto first = Hold("C:\\m.txt", OpenMode::kCreate, err);
+  ASSERT_TRUE(first) << err;
+  EXPECT_FALSE(Hold("C:\\M.TXT", OpenMode::kReadWrite, err));
+  EXPECT_EQ(err, kSharingViolation);
+  first.reset();
+  EXPECT_TRUE(Hold("C:\\m.txt", OpenMode::kReadWrite, err)) << err;
+}
+
+// What is refused is the hold, not the file: kCreate would empty it, and must not while another
+// holds it. Plain opens go on reading it (windows-fidelity.md).
+TEST_F(HoldTest, HolderInAnotherProcessRefusesEveryHoldAndKeepsTheFileAsItIs) {
+  drives_.WriteFile("C:\\d\\m.txt", "zawartość");
+  testsupport::OtherHolder other('C', drives_.HostOf("C:\\"), "C:\\d\\m.txt");
+  ASSERT_EQ(other.Answer(), "held");
+  for (OpenMode mode : {OpenMode::kReadWrite, OpenMode::kCreate}) {
+    int err = 0;
+    EXPECT_FALSE(Hold("C:\\d\\m.txt", mode, err));
+    EXPECT_EQ(err, kSharingViolation);
+  }
+  EXPECT_EQ(drives_.ReadFile("C:\\d\\m.txt"), "zawartość");
+  int err = 0;
+  EXPECT_TRUE(fs_.Open("C:\\d\\m.txt", OpenMode::kRead, err));
+}
+
+TEST_F(HoldTest, HolderKilledLetsTheNextOneHold) {
+  drives_.WriteFile("C:\\m.txt", "x");
+  testsupport::OtherHolder other('C', drives_.HostOf("C:\\"), "C:\\m.txt");
+  ASSERT_EQ(other.Answer(), "held");
+  other.Kill();
+  int err = 0;
+  auto held = Hold("C:\\m.txt", OpenMode::kReadWrite, err);
+  ASSERT_TRUE(held) << err;
+  // Another process is now the one refused.
+  testsupport::OtherHolder third('C', drives_.HostOf("C:\\"), "C:\\m.txt");
+  EXPECT_EQ(third.Answer(), "error 32");
+}
+
+// The holder may erase the file it holds; the next hold is on the file the name then leads to.
+TEST_F(HoldTest, FileErasedByItsHolderIsMadeAnewByTheNext) {
+  int err = 0;
+  auto first = Hold("C:\\m.txt", OpenMode::kCreate, err);
+  ASSERT_TRUE(first) << err;
+  EXPECT_EQ(fs_.Erase("C:\\m.txt"), 0);
+  EXPECT_FALSE(Hold("C:\\m.txt", OpenMode::kReadWrite, err));
+  EXPECT_EQ(err, kFileNotFound);
+  auto second = Hold("C:\\m.txt", OpenMode::kCreate, err);
+  ASSERT_TRUE(second) << err;
+  struct stat st;
+  EXPECT_EQ(stat(Host("C:\\m.txt").c_str(), &st), 0);
+}
+
+struct Refusal {
+  const char* what;
+  const char* path;
+  OpenMode mode;
+  int error;
+};
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.what; }
+
+class HoldRefusal : public HoldTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(HoldRefusal, AnswersAsWindowsWould) {
+  drives_.WriteFile("C:\\d\\f.txt", "x");
+  drives_.WriteFile("C:\\ro.txt", "x");
+  ASSERT_EQ(fs_.SetAttributes("C:\\ro.txt", kAttrReadOnly), 0);
+  int err = 0;
+  EXPECT_FALSE(Hold(GetParam().path, GetParam().mode, err));
+  EXPECT_EQ(err, GetParam().error);
+  EXPECT_EQ(drives_.ReadFile("C:\\ro.txt"), "x");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HoldRefusal,
+                         ::testing::Values(Refusal{"ForReadingOnly", "C:\\d\\f.txt", OpenMode::kRead, kInvalidParameter},
+                                           Refusal{"Folder", "C:\\d", OpenMode::kReadWrite, kAccessDenied},
+                                           Refusal{"ReadOnlyFile", "C:\\ro.txt", OpenMode::kCreate, kAccessDenied},
+                                           Refusal{"Missing", "C:\\d\\g.txt", OpenMode::kReadWrite, kFileNotFound},
+                                           Refusal{"MissingFolder", "C:\\x\\g.txt", OpenMode::kCreate, kPathNotFound}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// The flushes answer as the other calls do: success on what is there, the path's error otherwise.
+TEST_F(FileSystemTest, FlushesOfFilesFoldersAndVolumes) {
+  drives_.WriteFile("C:\\d\\f.txt", "x");
+  int err = 0;
+  auto f = fs_.Open("C:\\d\\f.txt", OpenMode::kReadWrite, err);
+  ASSERT_TRUE(f);
+  std::size_t n = 0;
+  ASSERT_EQ(f->Write("y", 1, n), 0);
+  EXPECT_EQ(f->Flush(), 0);
+  EXPECT_EQ(f->Close(), 0);
+  EXPECT_EQ(f->Flush(), kInvalidHandle);
+  EXPECT_EQ(fs_.FlushFolder("C:\\D"), 0);
+  EXPECT_EQ(fs_.FlushFolder("C:\\"), 0);
+  EXPECT_EQ(fs_.FlushFolder("C:\\nie-ma"), kPathNotFound);
+  EXPECT_EQ(fs_.FlushVolume("C:\\d"), 0);
+  EXPECT_EQ(fs_.FlushVolume("Q:\\"), kPathNotFound);
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// The Windows rules the layer decides itself, so that root (as in CI) and a user see the same:
+// read-only files, folders without the owner's write bit, renames that never replace, error numbers.
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include "platform/files/FileSystemFixture.h"
+
+using namespace platform;
+using namespace platform::literals;
+
+namespace {
+
+mode_t ModeOf(const std::string& host) {
+  struct stat st;
+  return stat(host.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+std::string DosAttrib(const std::string& host) {
+  char buf[64];
+  ssize_t n = getxattr(host.c_str(), "user.DOSATTRIB", buf, sizeof buf);
+  return n < 0 ? "" : std::string(buf, static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+class ReadOnlyTest : public FileSystemTest {
+ protected:
+  void SetUp() override {
+    drives_.WriteFile("C:\\d\\ro.txt", "keep");
+    ASSERT_EQ(chmod(Host("C:\\d\\ro.txt").c_str(), 0666), 0);
+    ASSERT_EQ(fs_.SetAttributes("C:\\d\\RO.TXT", kAttrReadOnly | kAttrArchive), 0);
+  }
+};
+
+// The kernel refuses every other user; the owner keeps his write bit so that his Windows client
+// may clear the attribute through Samba, which refuses writes on the stored bit.
+TEST_F(ReadOnlyTest, SetAttributesTakesAwayTheWriteBitsOfOthers) {
+  EXPECT_EQ(ModeOf(Host("C:\\d\\ro.txt")), 0644u);
+  uint32_t attr = 0;
+  EXPECT_EQ(fs_.GetAttributes("C:\\d\\ro.txt", attr), 0);
+  EXPECT_EQ(attr, uint32_t(kAttrReadOnly | kAttrArchive));
+}
+
+TEST_F(ReadOnlyTest, CannotBeErasedWrittenOrReplaced) {
+  int err = 0;
+  EXPECT_EQ(fs_.Erase("C:\\d\\ro.txt"), kAccessDenied);
+  EXPECT_FALSE(fs_.Open("C:\\d\\ro.txt", OpenMode::kReadWrite, err));
+  EXPECT_EQ(err, kAccessDenied);
+  EXPECT_FALSE(fs_.Open("C:\\d\\ro.txt", OpenMode::kCreate, err));
+  EXPECT_EQ(err, kAccessDenied);
+  EXPECT_EQ(drives_.ReadFile("C:\\d\\ro.txt"), "keep");
+  // Reading and renaming stay allowed, as on Windows.
+  EXPECT_TRUE(fs_.Open("C:\\d\\ro.txt", OpenMode::kRead, err)) << err;
+  EXPECT_EQ(fs_.Rename("C:\\d\\ro.txt", "C:\\d\\ro2.txt"), 0);
+}
+
+TEST_F(ReadOnlyTest, ArchiveAloneClearsReadOnlyHiddenAndSystem) {
+  ASSERT_EQ(fs_.SetAttributes("C:\\d\\ro.txt", kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive), 0);
+  EXPECT_EQ(DosAttrib(Host("C:\\d\\ro.txt")), "0x27");
+  uint32_t attr = 0;
+  EXPECT_EQ(fs_.GetAttributes("C:\\d\\ro.txt", attr), 0);
+  EXPECT_EQ(attr, uint32_t(kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive));
+
+  ASSERT_EQ(fs_.SetAttributes("C:\\d\\ro.txt", kAttrArchive), 0);
+  EXPECT_EQ(fs_.GetAttributes("C:\\d\\ro.txt", attr), 0);
+  EXPECT_EQ(attr, uint32_t(kAttrArchive));
+  EXPECT_EQ(DosAttrib(Host("C:\\d\\ro.txt")), "0x20");
+  EXPECT_NE(ModeOf(Host("C:\\d\\ro.txt")) & S_IWUSR, 0u);
+  int err = 0;
+  auto f = fs_.Open("C:\\d\\ro.txt", OpenMode::kCreate, err);
+  ASSERT_TRUE(f) << err;
+  EXPECT_EQ(drives_.ReadFile("C:\\d\\ro.txt"), "");  // kCreate replaces with an empty file
+  f.reset();
+  EXPECT_EQ(fs_.Erase("C:\\d\\ro.txt"), 0);
+}
+
+TEST_F(FileSystemTest, AttributesWithoutAStoredValueAreKeptAsText) {
+  drives_.WriteFile("C:\\f.txt", "");
+  drives_.MakeDirs("C:\\Folder");
+  ASSERT_EQ(fs_.SetAttributes("C:\\f.txt", kAttrHidden | kAttrArchive), 0);
+  EXPECT_EQ(DosAttrib(Host("C:\\f.txt")), "0x22");
+  ASSERT_EQ(fs_.SetAttributes("C:\\Folder", kAttrSystem | kAttrDirectory), 0);
+  EXPECT_EQ(DosAttrib(Host("C:\\Folder")), "0x14");
+  EXPECT_EQ(Names("C:\\*.*", kFilterFolders), std::vector<std::string>{});
+  EXPECT_EQ(Names("C:\\*.*", kFilterAny).size(), 2u);
+  // A dot name stays hidden whatever is set.
+  drives_.WriteFile("C:\\.kropka", "");
+  ASSERT_EQ(fs_.SetAttributes("C:\\.kropka", kAttrArchive), 0);
+  uint32_t attr = 0;
+  EXPECT_EQ(fs_.GetAttributes("C:\\.kropka", attr), 0);
+  EXPECT_EQ(attr, uint32_t(kAttrArchive | kAttrHidden));
+}
+
+TEST_F(FileSystemTest, MakeDirAndRemoveDirErrors) {
+  drives_.WriteFile("C:\\d\\plik.txt", "");
+  drives_.WriteFile("C:\\pelny\\x.txt", "");
+  EXPECT_EQ(fs_.MakeDir("C:\\d"), kAlreadyExists);
+  EXPECT_EQ(fs_.MakeDir("C:\\D"), kAlreadyExists);
+  EXPECT_EQ(fs_.MakeDir("C:\\d\\PLIK.TXT"), kAlreadyExists);
+  EXPECT_EQ(fs_.MakeDir("C:\\brak\\nowy"), kPathNotFound);
+  EXPECT_EQ(fs_.MakeDir("C:\\"), kAccessDenied);
+  EXPECT_EQ(fs_.RemoveDir("C:\\pelny"), kDirNotEmpty);
+  EXPECT_EQ(fs_.RemoveDir("C:\\nie-ma"), kFileNotFound);
+  EXPECT_EQ(fs_.RemoveDir("C:\\brak\\nie-ma"), kPathNotFound);
+  EXPECT_EQ(fs_.RemoveDir("C:\\d\\plik.txt"), kDirectory);
+  EXPECT_EQ(fs_.MakeDir("C:\\d\\Nowy"), 0);
+  EXPECT_EQ(fs_.RemoveDir("C:\\D\\NOWY"), 0);
+  EXPECT_FALSE(drives_.PathExists("C:\\d\\Nowy"));
+}
+
+// A folder is made only up to 248 characters; a file takes the whole path limit (259).
+TEST_F(FileSystemTest, FolderPathLeavesRoomForAFile) {
+  drives_.MakeDirs("C:\\d");
+  const auto path = [](std::size_t length, char c) { return "C:\\d\\" + std::string(length - 5, c); };
+  const struct {
+    std::size_t length;
+    int folder, file;
+  } kCases[] = {{248, 0, 0}, {249, kFilenameExcedRange, 0}, {259, kFilenameExcedRange, 0},
+                {260, kFilenameExcedRange, kFilenameExcedRange}};
+  char c = 'a';
+  for (const auto& k : kCases) {
+    SCOPED_TRACE(k.length);
+    EXPECT_EQ(fs_.MakeDir(path(k.length, c)), k.folder);
+    EXPECT_EQ(drives_.PathExists(path(k.length, c)), k.folder == 0);
+    int err = -1;
+    auto f = fs_.Open(path(k.length, static_cast<char>(c + 1)), OpenMode::kCreate, err);
+    EXPECT_EQ(err, k.file);
+    c = static_cast<char>(c + 2);
+  }
+  // The normalised path counts: ".." spent on the way is not made.
+  EXPECT_EQ(fs_.MakeDir("C:\\d\\x\\..\\" + std::string(243, 'z')), 0);
+}
+
+TEST_F(FileSystemTest, EraseErrors) {
+  drives_.MakeDirs("C:\\folder");
+  EXPECT_EQ(fs_.Erase("C:\\folder"), kAccessDenied);
+  EXPECT_EQ(fs_.Erase("C:\\nie-ma.txt"), kFileNotFound);
+  EXPECT_EQ(fs_.Erase("C:\\brak\\nie-ma.txt"), kPathNotFound);
+  int err = 0;
+  EXPECT_FALSE(fs_.Open("C:\\folder", OpenMode::kRead, err));
+  EXPECT_EQ(err, kAccessDenied);
+  EXPECT_FALSE(fs_.Open("C:\\folder", OpenMode::kCreate, err));
+  EXPECT_EQ(err, kAccessDenied);
+}
+
+TEST_F(FileSystemTest, RenameNeverReplaces) {
+  drives_.WriteFile("C:\\a.txt", "a");
+  drives_.WriteFile("C:\\b.txt", "b");
+  drives_.MakeDirs("C:\\Fa");
+  drives_.MakeDirs("C:\\Fb");
+  EXPECT_EQ(fs_.Rename("C:\\a.txt", "C:\\b.txt"), kAlreadyExists);
+  EXPECT_EQ(fs_.Rename("C:\\a.txt", "C:\\B.TXT"), kAlreadyExists);
+  EXPECT_EQ(fs_.Rename("C:\\Fa", "C:\\fb"), kAlreadyExists);
+  EXPECT_EQ(fs_.Rename("C:\\a.txt", "C:\\Fb"), kAlreadyExists);
+  EXPECT_EQ(drives_.ReadFile("C:\\b.txt"), "b");
+  EXPECT_EQ(drives_.ReadFile("C:\\a.txt"), "a");
+  EXPECT_EQ(fs_.Rename("C:\\nie-ma", "C:\\x"), kFileNotFound);
+  EXPECT_EQ(fs_.Rename("C:\\a.txt", "C:\\brak\\a.txt"), kPathNotFound);
+  EXPECT_EQ(fs_.Rename("C:\\Fa", "C:\\Fa\\pod"), kAccessDenied);  // into itself
+  // Moves into another folder of the drive.
+  EXPECT_EQ(fs_.Rename("C:\\a.txt", "C:\\fb\\A.txt"), 0);
+  EXPECT_EQ(drives_.ReadFile("C:\\Fb\\A.txt"), "a");
+  EXPECT_EQ(fs_.Rename("C:\\Fa", "C:\\fb\\Fa"), 0);
+  EXPECT_TRUE(drives_.PathExists("C:\\Fb\\Fa"));
+}
+
+TEST_F(FileSystemTest, RenameChangingOnlyLetterCaseIsAllowed) {
+  drives_.WriteFile("C:\\Dane\\vja.exe", "v");
+  EXPECT_EQ(fs_.Rename("C:\\dane\\vja.exe", "C:\\dane\\VJa.EXE"), 0);
+  EXPECT_EQ(Names("C:\\Dane\\*.exe"), std::vector<std::string>{"VJa.EXE"});
+  EXPECT_EQ(fs_.Rename("C:\\Dane", "C:\\DANE"), 0);
+  EXPECT_EQ(Names("C:\\*.*"), std::vector<std::string>{"DANE"});
+  EXPECT_EQ(fs_.Rename("C:\\DANE", "C:\\DANE"), 0);
+  // Another entry that only differs in case is still another entry.
+  drives_.WriteFile("C:\\x\\a.txt", "1");
+  drives_.WriteFile("C:\\x\\b.txt", "2");
+  ASSERT_EQ(link(Host("C:\\x\\a.txt").c_str(), Host("C:\\x\\c.txt").c_str()), 0);
+  EXPECT_EQ(fs_.Rename("C:\\x\\a.txt", "C:\\x\\C.TXT"), kAlreadyExists);
+}
+
+TEST_F(FileSystemTest, CreateReplacesAnExistingFileWithAnEmptyOne) {
+  drives_.WriteFile("C:\\f.txt", "stara treść");
+  int err = 0;
+  auto f = fs_.Open("C:\\F.TXT", OpenMode::kCreate, err);
+  ASSERT_TRUE(f) << err;
+  std::size_t n = 0;
+  EXPECT_EQ(f->Write("nowa", 4, n), 0);
+  EXPECT_EQ(n, 4u);
+  EXPECT_EQ(f->Close(), 0);
+  EXPECT_EQ(drives_.ReadFile("C:\\f.txt"), "nowa");
+  EXPECT_FALSE(drives_.PathExists("C:\\F.TXT"));
+}
+
+TEST_F(FileSystemTest, ReadWriteOpenKeepsTheContentAndReadsBack) {
+  drives_.WriteFile("C:\\f.bin", "0123456789");
+  int err = 0;
+  auto f = fs_.Open("C:\\f.bin", OpenMode::kReadWrite, err);
+  ASSERT_TRUE(f) << err;
+  char buf[16];
+  std::size_t got = 0;
+  EXPECT_EQ(f->Read(buf, 4, got), 0);
+  EXPECT_EQ(std::string(buf, got), "0123");
+  EXPECT_EQ(f->Read(buf, 16, got), 0);
+  EXPECT_EQ(std::string(buf, got), "456789");  // short only at the end
+  EXPECT_EQ(f->Read(buf, 16, got), 0);
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(f->Close(), 0);
+  EXPECT_EQ(f->Close(), kInvalidHandle);
+}
+
+TEST_F(FileSystemTest, FullDiskIsAShortWrite) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  ASSERT_EQ(symlink("/dev/full", Host("C:\\full").c_str()), 0);
+  int err = 0;
+  auto f = fs_.Open("C:\\full", OpenMode::kReadWrite, err);
+  ASSERT_TRUE(f) << err;
+  std::size_t written = 99;
+  EXPECT_EQ(f->Write("abc", 3, written), kDiskFull);
+  EXPECT_LT(written, 3u);
+}
+
+// ---- which folder a path leads to ----
+
+TEST_F(FileSystemTest, FolderIdIsTheSameForEveryPathToOneFolder) {
+  drives_.WriteFile("C:\\Dir\\Sub\\f.txt", "f");
+  drives_.MakeDirs("C:\\Other");
+  ASSERT_EQ(symlink(Host("C:\\Dir").c_str(), Host("C:\\Other\\Link").c_str()), 0);
+  platform::FolderId dir, viaLink, viaCase, other;
+  ASSERT_EQ(fs_.GetFolderId("C:\\Dir", dir), 0);
+  ASSERT_EQ(fs_.GetFolderId("C:\\Other\\Link", viaLink), 0);
+  ASSERT_EQ(fs_.GetFolderId("c:\\DIR", viaCase), 0);
+  ASSERT_EQ(fs_.GetFolderId("C:\\Other", other), 0);
+  EXPECT_EQ(viaLink, dir);
+  EXPECT_EQ(viaCase, dir);
+  EXPECT_FALSE(other == dir);
+
+  platform::FolderId none;
+  EXPECT_EQ(fs_.GetFolderId("C:\\Dir\\Sub\\f.txt", none), platform::kDirectory);
+  EXPECT_EQ(fs_.GetFolderId("C:\\Missing", none), platform::kFileNotFound);
+  EXPECT_EQ(fs_.GetFolderId("C:\\Missing\\Deeper", none), platform::kPathNotFound);
+}
