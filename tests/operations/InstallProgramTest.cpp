@@ -12,6 +12,7 @@
 
 #include "InstallFixture.h"
 #include "platform/errors/Errors.h"
+#include "support/CaseName.h"
 
 using installtest::InstallOnWindow;
 using installtest::Unpacks;
@@ -453,7 +454,8 @@ TEST_P(FolderInTheUnpackFolder, IsRefusedBeforeAnythingIsDone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, FolderInTheUnpackFolder,
-                         ::testing::Values("C:\\Veks\\VJC", "C:\\Veks\\VJC\\Stary", "C:\\VEKS\\vjc"));
+                         ::testing::Values("C:\\Veks\\VJC", "C:\\Veks\\VJC\\Stary", "C:\\VEKS\\vjc"),
+                         [](const auto& info) { return testsupport::CaseName(info.param); });
 
 TEST_F(InstallOnWindow, FolderBesideTheUnpackFolderIsNotRefused) {
   const std::string installer = PutInstaller({"VJC", "JC"});
@@ -490,6 +492,7 @@ TEST_P(ClimbingInstallerName, IsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Names, ClimbingInstallerName,
                          ::testing::Values("..\\poufne.exe", "sub\\VGi.exe", "../poufne.exe", "C:\\poufne.exe",
-                                           "C:..\\poufne.exe"));
+                                           "C:..\\poufne.exe"),
+                         [](const auto& info) { return testsupport::CaseName(info.param); });
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "selection/QtText.h"
 #include "web/Download.h"
 #include "web/WebWindow.h"
+#include "support/CaseName.h"
 
 using namespace platform::literals;
 using namespace std::chrono_literals;
@@ -162,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(Table, VersionNameTest,
                                            NameCase{"5.1234", "VGL-5-12.exe"}, NameCase{"5.1 beta", "VGL-5-1.exe"},
                                            NameCase{"5 12", "VGL-5-12.exe"},
                                            NameCase{"5", "VGL.exe"}, NameCase{"5.1<b>", "VGL.exe"},
-                                           NameCase{"5.\\.", "VGL.exe"}));
+                                           NameCase{"5.\\.", "VGL.exe"}),
+                         [](const auto& info) { return testsupport::CaseName(info.param.version); });
 
 TEST_F(DownloadTest, PageWithoutTheLineSavesTheInstallerWithoutVersion) {
   ChooseProgram("VJC");
@@ -277,7 +279,8 @@ TEST_P(ArrivedNotSavedTest, ArrivedInstallerIsToldAsNotSaved) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ArrivedNotSavedTest,
                          ::testing::Values(ArrivedNotSavedCase{"no earlier installer", "", "nie było"_w},
-                                           ArrivedNotSavedCase{"an earlier installer, kept", "old", "zostawiono poprzedni"_w}));
+                                           ArrivedNotSavedCase{"an earlier installer, kept", "old", "zostawiono poprzedni"_w}),
+                         [](const auto& info) { return testsupport::CaseName(info.param.what); });
 
 TEST_F(DownloadTest, MissingInstallerOnTheSite) {
   ChooseProgram("VGL");

@@ -16,6 +16,7 @@
 #include "web/SecureFirst.h"
 #include "web/Site.h"
 #include "web/WebWindow.h"
+#include "support/CaseName.h"
 
 using namespace platform::literals;
 using webtest::L;
@@ -166,7 +167,8 @@ TEST_P(UntrustedCertificateTest, CountsAsNoHttpsOnlyForASiteNeverMetOverHttps) {
 
 INSTANTIATE_TEST_SUITE_P(Sites, UntrustedCertificateTest,
                          ::testing::Values(UntrustedCase{"never met over https", false},
-                                           UntrustedCase{"met over https before", true}));
+                                           UntrustedCase{"met over https before", true}),
+                         [](const auto& info) { return testsupport::CaseName(info.param.what); });
 
 // The contact page in the browser follows the same rule.
 enum class Offered { kHttps, kHttpOnly };
@@ -207,6 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Sites, ContactPageTest,
                                            PageCase{"https offered, met before", Offered::kHttps, true, "https"},
                                            PageCase{"http only", Offered::kHttpOnly, false, "http"},
                                            PageCase{"http only, met over https before", Offered::kHttpOnly,
-                                                    true, ""}));
+                                                    true, ""}),
+                         [](const auto& info) { return testsupport::CaseName(info.param.what); });
 
 }  // namespace
