@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Table, VersionNameTest,
                                            NameCase{"5 12", "VGL-5-12.exe"},
                                            NameCase{"5", "VGL.exe"}, NameCase{"5.1<b>", "VGL.exe"},
                                            NameCase{"5.\\.", "VGL.exe"}),
-                         [](const auto& info) { return testsupport::CaseName(info.param.version); });
+                         [](const auto& info) { return testsupport::CaseName("version " + info.param.version); });
 
 TEST_F(DownloadTest, PageWithoutTheLineSavesTheInstallerWithoutVersion) {
   ChooseProgram("VJC");
