@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "fileops/FileOps.h"
+#include "operations/StatusKeeper.h"
 #include "platform/errors/Errors.h"
 #include "platform/text/Cp1250.h"
 
@@ -13,28 +14,11 @@ namespace operations {
 
 namespace {
 
-// Passes everything on and keeps the last status text: a walk that answers false has told why
-// only there.
-class LastStatus : public fileops::Reporter {
- public:
-  explicit LastStatus(fileops::Reporter& inner) : inner_(inner) {}
-  void Status(const std::string& text) override {
-    last_ = text;
-    inner_.Status(text);
-  }
-  void Log(const std::string& text) override { inner_.Log(text); }
-  void Pump() override { inner_.Pump(); }
-  void Forget() { last_.clear(); }
-  // "   (" + the last status text + ")" when it tells a failure, else nothing.
-  std::string Failure() const {
-    const std::string said = " nie "_w;
-    return last_.rfind(said, 0) == 0 ? "   (" + last_.substr(1) + ")" : std::string();
-  }
-
- private:
-  fileops::Reporter& inner_;
-  std::string last_;
-};
+// "   (" + the status text + ")" when it tells a failure, else nothing.
+std::string FailureIn(const std::string& status) {
+  const std::string said = " nie "_w;
+  return status.rfind(said, 0) == 0 ? "   (" + status.substr(1) + ")" : std::string();
+}
 
 std::string ErrorOf(int code) { return "błąd "_w + std::to_string(code) + ": " + platform::ErrorText(code); }
 
@@ -45,11 +29,11 @@ struct Failure {
 };
 
 // Runs one move. A false answer is told by what the walk last said, a raised error by its own text.
-Failure Attempt(LastStatus& r, const std::string& what, const std::function<bool()>& move) {
+Failure Attempt(StatusKeeper& r, const std::string& what, const std::function<bool()>& move) {
   Failure f;
-  r.Forget();
+  r.last.clear();
   try {
-    if (!move()) f.why = what + r.Failure();
+    if (!move()) f.why = what + FailureIn(r.last);
   } catch (const platform::IoError& e) {
     f.why = what + "   (" + ErrorOf(e.code()) + ")";
     f.raised = e;
@@ -71,7 +55,7 @@ struct BatchStep {
 // The new batch file takes the installed one's place. The earlier one is replaced only where the
 // operator may write it, as a copy over it needs: a rename alone would pass over another user's
 // file. It stands aside until the new one is whole, so that a failure in the middle keeps it.
-Failure PlaceBatch(selection::Context& x, LastStatus& r, const VersionPlaces& p, BatchStep& s) {
+Failure PlaceBatch(selection::Context& x, StatusKeeper& r, const VersionPlaces& p, BatchStep& s) {
   s.reached = true;
   // An installer that brings no batch file leaves the installed one as it is.
   if (!fileops::Exists(x.fs, p.unpackedBatch)) return {};
@@ -120,15 +104,15 @@ void PutBackBatch(selection::Context& x, const VersionPlaces& p, const BatchStep
 
 // Takes away what of the new program arrived and gives the earlier one its name back, telling
 // where each version lies.
-void PutBack(selection::Context& x, LastStatus& r, const VersionPlaces& p, const BatchStep& batch) {
+void PutBack(selection::Context& x, StatusKeeper& r, const VersionPlaces& p, const BatchStep& batch) {
   bool cleared = true;
   if (fileops::Exists(x.fs, p.programDir)) {
-    r.Forget();
+    r.last.clear();
     cleared = fileops::CopyTree(x.fs, r, fileops::kDelete, p.programDir, "");
     if (cleared)
       x.log.Log("usunąłem nową wersję z   "_w + p.programDir);
     else
-      x.log.Log("nie mogę usunąć nowej wersji z   "_w + p.programDir + r.Failure());
+      x.log.Log("nie mogę usunąć nowej wersji z   "_w + p.programDir + FailureIn(r.last));
   }
   if (!p.setAside.empty()) {
     // A folder that could not be emptied keeps the name taken.
@@ -148,7 +132,7 @@ void PutBack(selection::Context& x, LastStatus& r, const VersionPlaces& p, const
 }  // namespace
 
 bool PlaceNewVersion(selection::Context& x, const VersionPlaces& p) {
-  LastStatus r(x.log);
+  StatusKeeper r(x.log);
   BatchStep batch;
   Failure f = Attempt(r, "nie mogę przenieść   "_w + p.unpackedProgram + "   do   " + p.programDir,
                       [&] { return fileops::CopyTree(x.fs, r, fileops::kMove, p.unpackedProgram, p.programDir); });
