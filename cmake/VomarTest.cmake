@@ -49,7 +49,10 @@ function(vomar_add_test)
     set(kind qt-free)
     add_dependencies(qt_free_tests ${T_NAME})
   endif()
+  # Each test is named as GoogleTest names it: a table's case by its name generator, without the
+  # printed value of its parameter, which for a record is a dump of its bytes.
   gtest_discover_tests(${T_NAME}
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       LABELS ${kind}

@@ -118,6 +118,10 @@ QString HelpText() {
   QCommandLineParser parser;
   DefineOptions(parser);
   QString text = parser.helpText();
+  // Qt names the program by the path that started it, which may be any length: the usage line
+  // names it as a user types it.
+  const QString usage = QStringLiteral("Usage: %1 [options]").arg(QLatin1String(kProgram));
+  text.replace(0, text.indexOf(QLatin1Char('\n')), usage);
   text += QStringLiteral("\nEnvironment:\n");
   qsizetype width = 0;
   for (const EnvironmentVariable& v : kEnvironment) width = std::max(width, qsizetype(std::strlen(v.name)));

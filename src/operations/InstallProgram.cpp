@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fileops/FileOps.h"
+#include "operations/NewVersion.h"
 #include "operations/Pif.h"
 #include "platform/text/Cp1250.h"
 #include "platform/errors/Errors.h"
@@ -210,20 +211,19 @@ void InstallDosProgramHeld(selection::Context& x, const std::string& installerPa
     Failed(x);
     return;
   }
-  const bool moved = fileops::CopyTree(x.fs, x.log, fileops::kMove, unpackedProgram, programDir);
-  if (moved) {
+  const std::string batch = x.c.InstDir + "\\" + x.c.Stem + ".bat";
+  const bool placed = PlaceNewVersion(
+      x, {unpackedProgram, programDir, unpackDir + "\\" + x.c.Stem + ".bat", batch, setAside, installerPath});
+  if (placed) {
     x.log.Log("instalacja zakończona sukcesem"_w);
     end.Succeeded();
-  } else {
-    x.log.Log("INSTALACJA ZAKOŃCZYŁA SIĘ NIEPOWODZENIEM"_w);
   }
-  const std::string batch = x.c.InstDir + "\\" + x.c.Stem + ".bat";
-  fileops::XferFile(x.fs, x.log, fileops::kMove, unpackDir + "\\" + x.c.Stem + ".bat", batch);
   fileops::XferFile(x.fs, x.log, fileops::kDelete, x.c.PifName, "");
   fileops::CopyTree(x.fs, x.log, fileops::kDelete, x.c.StoreDir + "\\" + x.c.MainCode, "");
-  const std::string entry = moved ? AddMenuEntry(x, batch) : std::string();
+  const std::string entry = placed ? AddMenuEntry(x, batch) : std::string();
   x.log.SetControlsEnabled(true);
-  x.log.Status(" zainstalowany "_w + x.c.InstDir + (entry.empty() ? std::string() : "   " + entry));
+  x.log.Status((placed ? " zainstalowany "_w : " nie zainstalowany "_w) + x.c.InstDir +
+               (entry.empty() ? std::string() : "   " + entry));
 }
 
 // The unpack folder of a program is one for every installation of it: a second install of that

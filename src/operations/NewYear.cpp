@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fileops/FileOps.h"
+#include "operations/StatusKeeper.h"
 #include "operations/UnfinishedMark.h"
 #include "operations/YearConfig.h"
 #include "operations/YearName.h"
@@ -21,23 +22,6 @@ namespace operations {
 namespace {
 
 using selection::Context;
-
-// Passes everything on to the window and keeps the latest status text, which names the file a
-// failed copy stopped at.
-class StatusKeeper : public fileops::Reporter {
- public:
-  explicit StatusKeeper(fileops::Reporter& inner) : inner_(inner) {}
-  void Status(const std::string& text) override {
-    last = text;
-    inner_.Status(text);
-  }
-  void Log(const std::string& text) override { inner_.Log(text); }
-  void Pump() override { inner_.Pump(); }
-  std::string last;
-
- private:
-  fileops::Reporter& inner_;
-};
 
 // One step of what the new year starts from.
 struct Step {

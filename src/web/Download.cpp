@@ -68,13 +68,16 @@ void DownClick(selection::Context& x, const FetchOptions& options) {
   // A page that did not take its place may be an old one left behind: its version is not read.
   const Fetched pageFetched =
       Fetch(x, base, kPage, kPage, "w celu sprawdzenia numeru wersji"_w, FetchKind::kPage, options);
+  // Another window downloading the same file has it in hand; its prompt has ended the operation.
+  if (pageFetched == Fetched::kHeld) return;
   // A site that refused to be reached securely would refuse the installer the same way.
   if (pageFetched != Fetched::kRefused) {
     const std::string version =
         pageFetched == Fetched::kInPlace ? PageVersion(x.fs, page, x.c.Prog) : std::string();
     if (version.empty()) x.log.Log(x.c.Prog + "   nie ma opisu wersji"_w);
-    Fetch(x, base, LowerAZ(x.c.Prog) + ".exe", x.c.Prog + version + ".exe", ChosenItem(x), FetchKind::kInstaller,
-          options);
+    if (Fetch(x, base, LowerAZ(x.c.Prog) + ".exe", x.c.Prog + version + ".exe", ChosenItem(x),
+              FetchKind::kInstaller, options) == Fetched::kHeld)
+      return;
   }
   Navigate(x, page);
   selection::RefreshList(x, 0);

@@ -52,21 +52,31 @@ class ProgressLine {
 
 // How a download ended: placed under its local name, or why not.
 struct Outcome {
-  bool arrived = false;         // the whole resource reached the temporary file
-  bool erasedEarlier = false;   // an earlier file of the local name was replaced or is gone
-  std::string reason;    // empty when the file is in place
-  Reached reached;       // over which scheme, and why not over https
+  bool held = false;           // another window downloads the same file now: nothing was touched
+  bool arrived = false;        // the whole resource reached the temporary file, on the disk
+  bool placed = false;         // it took the local name
+  bool erasedEarlier = false;  // an earlier file of the local name was replaced or is gone
+  std::string keptEarlier;     // where an earlier file stays, when its folder could not be flushed
+  int writeError = 0;          // the store took no more: its disk failed, not the site
+  int folderError = 0;         // the flush of the folder after the rename failed
+  std::string reason;          // empty when the file took its name
+  Reached reached;             // over which scheme, and why not over https
+  std::unique_ptr<platform::File> hold;  // the temporary file, held while it lives
 };
 
 // Streams base + remote into the temporary file and gives it the local name. The temporary file
-// is gone afterwards either way.
+// is held from its making until the outcome goes, past its renaming: another window downloading the
+// same file would empty it under this one, write into it at its own offsets, or step the earlier
+// file aside under the same name. It is gone afterwards either way.
 Outcome Download(selection::Context& x, const std::string& url, const std::string& folder, const std::string& target,
                  const std::string& part, const std::string& aside, const FetchOptions& options,
                  const WrittenFn& written) {
   Outcome out;
   int err = 0;
-  std::unique_ptr<platform::File> file = x.fs.Open(part, platform::OpenMode::kCreate, err);
+  std::unique_ptr<platform::File> file = x.fs.OpenUnshared(part, platform::OpenMode::kCreate, err);
   if (!file) {
+    out.held = err == platform::kSharingViolation;
+    out.writeError = err;
     out.reason = "nie mogę utworzyć   "_w + part + "   (" + platform::ErrorText(err) + ")";
     return out;
   }
@@ -80,11 +90,14 @@ Outcome Download(selection::Context& x, const std::string& url, const std::strin
   progress.Show();
   const TransferResult& got = out.reached.got;
   out.reason = out.reached.route == Route::kRefused ? "https: "_w + out.reached.httpsReason : got.reason;
+  out.writeError = got.writeError;
   // On the disk before it takes the name: a power cut must not leave a good name on missing bytes.
-  err = out.reason.empty() ? file->Flush() : 0;
-  if (const int closed = file->Close(); err == 0) err = closed;
-  file.reset();
-  if (out.reason.empty() && err != 0) out.reason = "błąd zapisu:   "_w + platform::ErrorText(err);
+  if (out.reason.empty()) {
+    if (const int e = file->Flush(); e != 0) {
+      out.writeError = e;
+      out.reason = "błąd zapisu:   "_w + platform::ErrorText(e);
+    }
+  }
   if (out.reason.empty()) {
     out.arrived = true;
     // Rename never replaces: the earlier copy steps aside under a name of its own and is erased
@@ -101,15 +114,22 @@ Outcome Download(selection::Context& x, const std::string& url, const std::strin
       out.reason = "nie mogę nazwać   "_w + target + "   (" + platform::ErrorText(err) + ")";
       if (stepped) x.fs.Rename(aside, target);
     } else {
-      // The new name on the disk before the earlier copy goes; a flush that fails is a failed write.
-      if (const int e = x.fs.FlushFolder(folder)) out.reason = "błąd zapisu:   "_w + platform::ErrorText(e);
-      if (stepped) {
+      out.placed = true;
+      // The new name on the disk before the earlier copy goes. Where the folder cannot be flushed,
+      // a power cut may yet undo the rename: the earlier copy then stays under its aside name.
+      if (const int e = x.fs.FlushFolder(folder); e != 0) {
+        out.folderError = e;
+        if (stepped) out.keptEarlier = aside;
+      } else if (stepped) {
         out.erasedEarlier = true;
         x.fs.Erase(aside);
       }
     }
   }
-  if (!out.reason.empty()) x.fs.Erase(part);
+  if (!out.placed) x.fs.Erase(part);
+  // The bytes were flushed before the rename: closing can lose nothing now. Held on until the
+  // caller has written what goes with the file (its record).
+  out.hold = std::move(file);
   return out;
 }
 
@@ -151,29 +171,46 @@ Fetched Fetch(selection::Context& x, const std::string& base, const std::string&
     hash = std::make_unique<selection::Sha256>();
     written = [&hash](const QByteArray& piece) { hash->Add(piece.constData(), piece.size()); };
   }
-  const Outcome got = Download(x, base + remote, store, target, store + "\\" + PartName(local),
-                               store + "\\" + AsideName(local), options, written);
+  Outcome got = Download(x, base + remote, store, target, store + "\\" + PartName(local),
+                         store + "\\" + AsideName(local), options, written);
+  if (got.held) {
+    x.log.LogPrompt("plik   "_w + local + "   pobiera właśnie inne okno - nic nie zmieniam w   "_w + store);
+    return Fetched::kHeld;
+  }
   LogRoute(x, got.reached, "pobrania"_w);
-  const std::string& reason = got.reason;
-  if (reason.empty()) {
+  if (got.placed) {
     x.log.Log("i zapisuję jako   "_w + target);
-    if (!hash) return Fetched::kInPlace;
-    selection::InstallerRecord record;
-    record.sha256 = hash->HexDigest();
-    record.size = got.reached.got.bytes;
-    record.source = selection::FromQ(got.reached.address.toString());
-    record.time = Stamp(x.clock.Now());
-    x.log.Log("SHA-256:   " + record.sha256);
-    // Without its record the installer would later be taken for one put in by hand: told, as the
-    // office then has no check of it.
-    if (const int err = selection::WriteInstallerRecord(x.fs, target, record); err != 0)
-      x.log.Log("nie mogę zapisać   "_w + selection::RecordPath(target) + "   (" + platform::ErrorText(err) + ")");
+    if (hash) {
+      selection::InstallerRecord record;
+      record.sha256 = hash->HexDigest();
+      record.size = got.reached.got.bytes;
+      record.source = selection::FromQ(got.reached.address.toString());
+      record.time = Stamp(x.clock.Now());
+      x.log.Log("SHA-256:   " + record.sha256);
+      // Without its record the installer would later be taken for one put in by hand: told, as the
+      // office then has no check of it.
+      if (const int err = selection::WriteInstallerRecord(x.fs, target, record); err != 0)
+        x.log.Log("nie mogę zapisać   "_w + selection::RecordPath(target) + "   (" + platform::ErrorText(err) + ")");
+    }
+    if (got.folderError != 0) {
+      const std::string text = "błąd zapisu folderu   "_w + store + "   (" + platform::ErrorText(got.folderError) +
+                               ")   - zanik zasilania może cofnąć nazwę   "_w + local;
+      x.log.Log(text);
+      x.log.Status(" " + text);
+      if (!got.keptEarlier.empty()) x.log.Log("poprzedni plik zostaje jako   "_w + got.keptEarlier);
+    }
+    // Another window may download this file again from now on.
+    got.hold->Close();
     return Fetched::kInPlace;
   }
 
+  const std::string& reason = got.reason;
   x.log.Status(" nie pobrano   "_w + remote + "   (" + reason + ")");
-  // The site did send it all when only the naming failed: the operator must not look for the fault there.
-  if (got.arrived)
+  // The operator must look for the fault where it is: the store's disk, or the site.
+  if (got.writeError != 0)
+    x.log.Log("błąd zapisu   "_w + local + "   w folderze   " + store + "   (" + platform::ErrorText(got.writeError) +
+              ")");
+  else if (got.arrived)
     x.log.Log("plik   "_w + remote + "   pobrany, ale nie mogę go zapisać jako   "_w + target);
   else
     x.log.Log("plik   "_w + remote + "   nie jest dostępny na   "_w + base);

@@ -21,6 +21,7 @@ enum class Fetched {
   kInPlace,  // arrived whole and took the local name
   kFailed,
   kRefused,  // https failed for a site that answered over it before; http was not tried
+  kHeld,     // another window downloads the same file now: nothing was changed, and the operator told so
 };
 
 // Downloads base + remote into StoreDir\local, over https where the site answers over it (see

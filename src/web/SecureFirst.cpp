@@ -27,11 +27,18 @@ void LogRoute(selection::Context& x, const Reached& reached, const std::string& 
       x.log.Log("połączenie szyfrowane   https"_w);
       break;
     case Route::kPlain:
-      x.log.Log("połączenie nieszyfrowane   http   (przez https: "_w + reached.httpsReason + ")");
+      x.log.Log("połączenie nieszyfrowane   http   (strona nie odpowiada przez https)"_w);
+      x.log.Record("przez https: "_w + reached.httpsReason);
       break;
     case Route::kRefused:
-      x.log.LogAlert("strona   "_w + site + "   odpowiadała wcześniej bezpiecznie (https) - odmawiam "_w + refusal +
-                     " bez szyfrowania");
+      if (reached.memoryError != 0)
+        x.log.LogAlert("nie mogę odczytać listy stron bezpiecznych   "_w + platform::Utf8ToCp1250(SecureSitesFile()) +
+                       "   (" + platform::ErrorText(reached.memoryError) + ") - odmawiam "_w + refusal +
+                       " bez szyfrowania");
+      else
+        x.log.LogAlert("strona   "_w + site + "   odpowiadała wcześniej bezpiecznie (https) - odmawiam "_w + refusal +
+                       " bez szyfrowania");
+      x.log.Record("przez https: "_w + reached.httpsReason);
       break;
   }
   if (reached.rememberError != 0)
@@ -47,17 +54,21 @@ Reached SecureFirst(const QUrl& address, const AttemptFn& attempt) {
   secure.setScheme("https");
   r.address = secure;
   r.got = attempt(secure);
+  bool known = false;
   if (r.got.answered) {
     r.route = Route::kSecure;
     if (file.empty()) r.rememberError = platform::kPathNotFound;
-    else if (!platform::NameListHas(file, key)) r.rememberError = platform::NameListAdd(file, key);
+    else if (platform::NameListHas(file, key, known) != 0 || !known) r.rememberError = platform::NameListAdd(file, key);
     return r;
   }
   r.httpsReason = r.got.reason;
   // Asked only now: another window may have met the site over https meanwhile.
-  if (!file.empty() && platform::NameListHas(file, key)) {
-    r.route = Route::kRefused;
-    return r;
+  if (!file.empty()) {
+    r.memoryError = platform::NameListHas(file, key, known);
+    if (r.memoryError != 0 || known) {
+      r.route = Route::kRefused;
+      return r;
+    }
   }
   r.route = Route::kPlain;
   r.address = address;

@@ -4,7 +4,8 @@
 // trust, no connection in time). A site that has answered over https once is remembered, per host
 // name, in a small file of the tool's state folder, shared by all its windows; for it http is never
 // tried again, so that whoever sits on the office's network path cannot turn the tool back to
-// plain http by blocking https.
+// plain http by blocking https. A memory that is there but cannot be read might name any site:
+// then http is refused for every one.
 
 #include <functional>
 #include <string>
@@ -28,6 +29,7 @@ struct Reached {
   QUrl address;              // of the last attempt
   std::string httpsReason;   // why https gave no answer, when it did not (Windows-1250)
   int rememberError = 0;     // the memory could not be written (the answer itself stands)
+  int memoryError = 0;       // the memory could not be read, so http was refused
 };
 
 // One attempt at an address; it must write nothing when the address gives no answer.
@@ -37,7 +39,8 @@ using AttemptFn = std::function<TransferResult(const QUrl& url)>;
 Reached SecureFirst(const QUrl& address, const AttemptFn& attempt);
 
 // Logs which of the two schemes served, or, as an alert, that http was refused; refusal names
-// what was refused (Windows-1250: "pobrania", "połączenia").
+// what was refused (Windows-1250: "pobrania", "połączenia"). Why https gave no answer is the
+// network library's text, for support: it goes to the log kept on disk alone.
 void LogRoute(selection::Context& x, const Reached& reached, const std::string& refusal);
 
 // The file of the host names that answered over https: StateFolder()/https-sites.

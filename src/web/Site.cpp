@@ -1,6 +1,7 @@
 #include "web/Site.h"
 
 #include <QUrl>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <cctype>
 #include <cstdlib>
@@ -90,7 +91,18 @@ void Navigate(selection::Context& x, const std::string& address) {
   } else {
     url = QUrl(selection::ToQ("http://" + address));
   }
-  if (x.ui.IE) x.ui.IE->setUrl(url);
+  if (!x.ui.IE) return;
+  // A page saved into the store is text from the web, shown as a local file: no script of it runs,
+  // and it reaches no other local file. A page of the site itself is shown as any browser shows it.
+  QWebEngineSettings* settings = x.ui.IE->settings();
+  for (const auto attribute :
+       {QWebEngineSettings::JavascriptEnabled, QWebEngineSettings::LocalContentCanAccessFileUrls}) {
+    if (IsWindowsPath(address))
+      settings->setAttribute(attribute, false);
+    else
+      settings->resetAttribute(attribute);
+  }
+  x.ui.IE->setUrl(url);
 }
 
 }  // namespace web

@@ -113,7 +113,10 @@ class Exchange {
       std::size_t written = 0;
       const int err = file_.Write(chunk.constData(), static_cast<std::size_t>(chunk.size()), written);
       result_.bytes += static_cast<int64_t>(written);
-      if (err != 0) return Fail("błąd zapisu:   "_w + platform::ErrorText(err));
+      if (err != 0) {
+        result_.writeError = err;
+        return Fail("błąd zapisu:   "_w + platform::ErrorText(err));
+      }
       if (written_) written_(chunk);
     }
     if (progress_) progress_(result_.bytes, Length());

@@ -32,6 +32,7 @@ struct TransferResult {
   bool ok = false;      // status 200 and the whole resource, as long as Content-Length said
   int64_t bytes = 0;    // written to the file
   bool answered = false;  // a server answered with an HTTP status (over a trusted connection for https)
+  int writeError = 0;   // the file took no more: the failure is the disk's, not the site's
   std::string reason;   // why it failed, for the operator (Windows-1250); empty on success
 };
 

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "FileOpsFixture.h"
+#include "support/CaseName.h"
 
 using namespace platform::literals;
 using fileops::CopyTree;
@@ -283,6 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"D:\\Dst\\B\\ToA\\", "D:\\Dst\\B\\ToA\\x.txt 2"}},
         LoopCase{"two folders leading to each other",
                  {{"C:\\Src\\A\\ToB", "C:\\Src\\B"}, {"C:\\Src\\B\\ToA", "C:\\Src\\A"}},
-                 {"D:\\Dst\\A\\ToB\\", "D:\\Dst\\B\\ToA\\", "D:\\Dst\\B\\ToA\\x.txt 2"}}));
+                 {"D:\\Dst\\A\\ToB\\", "D:\\Dst\\B\\ToA\\", "D:\\Dst\\B\\ToA\\x.txt 2"}}),
+    [](const auto& info) { return testsupport::CaseName(info.param.what); });
 
 }  // namespace

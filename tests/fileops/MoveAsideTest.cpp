@@ -61,7 +61,8 @@ TEST_P(RefusedRenameTest, LogsEveryNameTriedAndKeepsTheName) {
   EXPECT_EQ(Tree(fs, "D:"), std::vector<std::string>{"D:\\X\\"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, RefusedRenameTest, ::testing::Values(5, 32, 1392));
+INSTANTIATE_TEST_SUITE_P(Errors, RefusedRenameTest, ::testing::Values(5, 32, 1392),
+                         [](const auto& info) { return "Error" + std::to_string(info.param); });
 
 TEST_F(FileOpsTest, MoveAsideRefusedOnceGoesOnToTheNextSuffix) {
   drives.MakeDirs("D:\\X");

@@ -42,7 +42,8 @@ TEST_P(Enabling, OffAndOnAgainInEveryMode) {
   for (QWidget* w : Never()) EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Enabling, ::testing::Range(1, 7));
+INSTANTIATE_TEST_SUITE_P(Modes, Enabling, ::testing::Range(1, 7),
+                         [](const auto& info) { return "Mode" + std::to_string(info.param); });
 
 namespace {
 class Keys : public WindowFixture {

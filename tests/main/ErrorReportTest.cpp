@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 #include "platform/text/Cp1250.h"
 #include "platform/errors/Errors.h"
+#include "support/CaseName.h"
 
 using namespace platform::literals;
 
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FullStop{"koniec."_w, "koniec."}, FullStop{"błąd 112"_w, "błąd 112."},
                       FullStop{"przecinek,"_w, "przecinek,"}, FullStop{"myślnik-"_w, "myślnik-"},
                       FullStop{"spacja "_w, "spacja "}, FullStop{"ukośnik/"_w, "ukośnik/."},
-                      FullStop{"zażółć"_w, "zażółć."}, FullStop{"", ""}));
+                      FullStop{"zażółć"_w, "zażółć."}, FullStop{"", ""}),
+    [](const auto& info) { return testsupport::CaseName(platform::Cp1250ToUtf8(info.param.text)); });
 
 TEST_F(ErrorReport, AFailedHandlerIsReportedAndTheWindowStaysUsable) {
   fin->FailingHandler("Błąd wejścia/wyjścia 112: za mało miejsca na dysku"_w);

@@ -12,6 +12,7 @@
 
 #include "InstallFixture.h"
 #include "platform/errors/Errors.h"
+#include "support/CaseName.h"
 
 using installtest::InstallOnWindow;
 using installtest::Unpacks;
@@ -371,24 +372,6 @@ TEST_F(InstallOnWindow, FailureToWriteThePifEndsTheOperationWithTheErrorReport) 
   EXPECT_EQ(fin->choices().PifName, "C:\\Veks\\VJC-1-20.pif");
 }
 
-TEST_F(InstallOnWindow, TreeMoveThatAnswersFalseStillRunsTheLaterSteps) {
-  // The unpacked program folder cannot be removed once emptied: the move answers false, no error.
-  const std::string installer = PutInstaller({"VJC", "JC", "1-20", true, /*dos=*/true});
-  fs.Fail(platform::FsCall::RemoveDir, "C:\\Veks\\VJC\\!JC!", platform::kAccessDenied);
-  OpenWindow();
-  Install("VJC", installer, "D:\\Vomar\\VJC");
-
-  ExpectLog(InstallLog(), {"  @@@   Instaluję   VJC-1-20.exe   w   D:\\Vomar\\VJC   @@@"_w, "  rozpakowanie trwało 1 s"_w,
-                           kFailure});
-  // The batch file, the PIF deletion and the clean-up still ran.
-  EXPECT_EQ(drives.ReadFile("D:\\Vomar\\VJC\\JC.bat"), "@echo off\r\ncd !JC!\r\n");
-  EXPECT_FALSE(drives.PathExists("C:\\Veks\\VJC-1-20.pif"));
-  EXPECT_FALSE(drives.PathExists("C:\\Veks\\VJC\\JC.BAT"));
-  EXPECT_TRUE(drives.PathExists("D:\\Vomar\\VJC\\!JC!\\HELPY\\Z.Z"));
-  EXPECT_EQ(StatusText(), " zainstalowany D:\\Vomar\\VJC");
-  EXPECT_TRUE(errorReports.empty());
-}
-
 TEST_F(InstallOnWindow, EarlierProgramThatCannotBeSetAsideIsNotMixedWithTheNewOne) {
   drives.WriteFile("D:\\Vomar\\VJC\\!JC!\\program.dat", "VJC 1-07");
   // Every set-aside name is taken.
@@ -453,7 +436,8 @@ TEST_P(FolderInTheUnpackFolder, IsRefusedBeforeAnythingIsDone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, FolderInTheUnpackFolder,
-                         ::testing::Values("C:\\Veks\\VJC", "C:\\Veks\\VJC\\Stary", "C:\\VEKS\\vjc"));
+                         ::testing::Values("C:\\Veks\\VJC", "C:\\Veks\\VJC\\Stary", "C:\\VEKS\\vjc"),
+                         [](const auto& info) { return testsupport::CaseName(info.param); });
 
 TEST_F(InstallOnWindow, FolderBesideTheUnpackFolderIsNotRefused) {
   const std::string installer = PutInstaller({"VJC", "JC"});
@@ -490,6 +474,7 @@ TEST_P(ClimbingInstallerName, IsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Names, ClimbingInstallerName,
                          ::testing::Values("..\\poufne.exe", "sub\\VGi.exe", "../poufne.exe", "C:\\poufne.exe",
-                                           "C:..\\poufne.exe"));
+                                           "C:..\\poufne.exe"),
+                         [](const auto& info) { return testsupport::CaseName(info.param); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "InstallFixture.h"
 #include "selection/InstallerRecord.h"
 #include "selection/Sha256.h"
+#include "support/CaseName.h"
 
 using installtest::InstallOnWindow;
 using namespace platform::literals;
@@ -118,6 +119,7 @@ TEST_P(InstallRecordTest, ChangedInstallerIsRefusedBeforeAnythingRuns) {
   EXPECT_TRUE(errorReports.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, InstallRecordTest, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Records, InstallRecordTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return testsupport::CaseName(info.param.what); });
 
 }  // namespace

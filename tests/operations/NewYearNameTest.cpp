@@ -2,6 +2,7 @@
 
 #include "operations/YearName.h"
 #include "platform/text/Cp1250.h"
+#include "support/CaseName.h"
 
 using namespace operations;
 using namespace platform::literals;
@@ -38,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Table, YearTextsTest,
                                            YearTextsCase{2030, "2030", "30", "29", "31"},
                                            YearTextsCase{2010, "2010", "10", "09", "11"},
                                            YearTextsCase{2000, "2000", "00", "/9", "01"},
-                                           YearTextsCase{2099, "2099", "99", "98", ":0"}));
+                                           YearTextsCase{2099, "2099", "99", "98", ":0"}),
+                         [](const auto& info) { return "Year" + std::to_string(info.param.year); });
 
 struct NameCase {
   int year;
@@ -75,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{2024, "rok9", "rok:", "202:"}, NameCase{2024, "firmz", "firm{", "202{"},
         // the turn of a decade
         NameCase{2029, "dane29", "dane30", "2030"}, NameCase{2030, "dane29", "dane30", "2030"},
-        NameCase{2029, "dane28", "dane29", "2029"}, NameCase{2030, "dane30", "dane31", "2031"}));
+        NameCase{2029, "dane28", "dane29", "2029"}, NameCase{2030, "dane30", "dane31", "2031"}),
+    [](const auto& info) {
+      return testsupport::CaseName(std::to_string(info.param.year) + " " + info.param.dataDir);
+    });
 
 TEST(NewName, PolishLastLetterIsRaisedInTheCodePage) {
   // ą is B9 in Windows-1250; the next byte, BA, is ş.
@@ -105,7 +110,11 @@ INSTANTIATE_TEST_SUITE_P(Table, CleanDataDirTest,
                          ::testing::Values(CleanCase{"dane23", "dane23"}, CleanCase{"   dane23", "dane23"},
                                            CleanCase{"  dane23   (A.DJC 12 B 24-01-02)", "dane23"},
                                            CleanCase{"dane23 x", "dane23"}, CleanCase{"    ", ""},
-                                           CleanCase{"", ""}));
+                                           CleanCase{"", ""}),
+                         [](const auto& info) {
+                           // Cases that differ only in their spaces: the case number keeps their names apart.
+                           return "Case" + std::to_string(info.index) + "_" + testsupport::CaseName(info.param.in);
+                         });
 
 TEST(CleanDataDir, EverythingAfterTheFirstSpaceGoesHoweverLong) {
   EXPECT_EQ(CleanDataDir("dane23 " + std::string(300, 'x')), "dane23");
@@ -130,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderNameCase{"a*", false}, FolderNameCase{"a?", false}, FolderNameCase{"a\"", false},
                       FolderNameCase{"a<", false}, FolderNameCase{"a>", false}, FolderNameCase{"a|", false},
                       FolderNameCase{"a\t", false}, FolderNameCase{"a\x1F", false},
-                      FolderNameCase{std::string("a\0", 2), false}));
+                      FolderNameCase{std::string("a\0", 2), false}),
+    [](const auto& info) { return testsupport::CaseName(platform::Cp1250ToUtf8(info.param.name)); });
 
 TEST(ShortDate, TwoDigitsEach) {
   EXPECT_EQ(ShortDate({2024, 3, 5, 0, 0, 0}), "24-03-05");

@@ -8,6 +8,7 @@
 #include "operations/NewYearWindow.h"
 #include "platform/errors/Errors.h"
 #include "selection/QtText.h"
+#include "support/CaseName.h"
 
 using namespace platform::literals;
 using namespace nytest;
@@ -95,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramCase{"VJC", "VJC", Merge(Merge(Merge(kSubfolders, kVjcFiles), kVjcOthers), {{"bo.djc", "BO"}}),
                     Merge(Merge(Without(kSubfolders, "form"), kVjcFiles),
                           {{"roboczy.djc", "BO"}, {"Faktury.#", "dane23\\*"}}),
-                    {P(kSuccess)}}));
+                    {P(kSuccess)}}),
+    [](const auto& info) { return std::string(info.param.prog); });
 
 TEST_F(NewYearOnWindow, FolderListGetsTheNewFolderBeforeTheOldAndVglItsEntry8) {
   Write(kList, "1,DANE23\r\n2,INNE\r\n3,Dane235\r\n");
@@ -140,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"1A right after a line", "1,DANE23\r\n2,INNE\x1A\r\n", kTwoLinesOut},
                       ListCase{"an empty line inside", "1,A\r\n\r\n2,DANE23\r\n", "1,A\r\n\r\n2,dane24\r\n2,DANE23\r\n"},
                       ListCase{"an empty file gives one empty line", "", "\r\n"},
-                      ListCase{"no line names the folder", "1,INNE\r\n", "1,INNE\r\n"}));
+                      ListCase{"no line names the folder", "1,INNE\r\n", "1,INNE\r\n"}),
+    [](const auto& info) { return testsupport::CaseName(info.param.what); });
 
 // ---- stops ----
 
@@ -257,7 +260,8 @@ TEST_P(NewYearOtherPrograms, OnlyTheStatusLineChanges) {
 INSTANTIATE_TEST_SUITE_P(Table, NewYearOtherPrograms,
                          ::testing::Values(OtherProgram{"VNP", "VNP"}, OtherProgram{"VDY", "VDY"},
                                            OtherProgram{"VDU", "VDU"}, OtherProgram{"VLM", "VLM"},
-                                           OtherProgram{"VBN", "VBN"}, OtherProgram{"VQi", "VQE"}));
+                                           OtherProgram{"VBN", "VBN"}, OtherProgram{"VQi", "VQE"}),
+                         [](const auto& info) { return std::string(info.param.prog); });
 
 TEST_F(NewYearOnWindow, MissingChoiceStopsBeforeTheHeading) {
   Choose("VGL", "VGL", "-");

@@ -5,6 +5,7 @@
 
 #include "operations/YearConfig.h"
 #include "platform/text/Cp1250.h"
+#include "support/CaseName.h"
 
 using namespace operations;
 using namespace platform::literals;
@@ -43,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"Polish letters are not folded", {"1,DANE23Ą"_w, "1,DANĄ23"_w}, false,
                     {"1,dane24", "1,DANE23Ą"_w, "1,DANĄ23"_w}},
         RewriteCase{"every matching line, each with its twin", {"1,dane23", "2,x", "3,DANE23"}, true,
-                    {"1,dane24", "1,dane23", "8,dane24", "2,x", "3,dane24", "3,DANE23", "8,dane24"}}));
+                    {"1,dane24", "1,dane23", "8,dane24", "2,x", "3,dane24", "3,DANE23", "8,dane24"}}),
+    [](const auto& info) { return testsupport::CaseName(info.param.what); });
 
 TEST(YearConfigRewrite, PolishNameMatchesOnlyInItsOwnCaseOfPolishLetters) {
   // Only a to z are upper-cased for the comparison.
@@ -83,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         HoldsCase{"the twin elsewhere than just before", {"1,dane24", "2,INNE", "1,DANE23"}, false, false},
         HoldsCase{"the twin for another prefix", {"2,dane24", "1,DANE23"}, false, false},
         HoldsCase{"no line names the old folder", {"1,dane24", "2,INNE"}, false, false},
-        HoldsCase{"an empty list", {""}, true, false}));
+        HoldsCase{"an empty list", {""}, true, false}),
+    [](const auto& info) { return testsupport::CaseName(info.param.what); });
 
 // Whatever the list, its rewrite holds the new year exactly when a line names the old folder, so
 // that a second run never adds a line again; also for names with a comma, whose twins name the

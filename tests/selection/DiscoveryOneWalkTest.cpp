@@ -200,6 +200,7 @@ TEST_P(OneWalk, GivesWhatTheTwoWalksGive) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Trees, OneWalk, ::testing::Range(1u, 25u));
+INSTANTIATE_TEST_SUITE_P(Trees, OneWalk, ::testing::Range(1u, 25u),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 }  // namespace

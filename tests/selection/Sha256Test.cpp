@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "selection/Sha256.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ TEST_P(Sha256VectorTest, WholeAndInPieces) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Published, Sha256VectorTest, ::testing::ValuesIn(kVectors));
+INSTANTIATE_TEST_SUITE_P(Published, Sha256VectorTest, ::testing::ValuesIn(kVectors),
+                         [](const auto& info) { return testsupport::CaseName(info.param.what); });
 
 }  // namespace

@@ -46,6 +46,13 @@ void MakeDirsHost(const std::string& path) {
 }  // namespace
 
 TempDrives::TempDrives(std::initializer_list<char> letters) {
+  // A test run again as another user works on the drives its first run prepared (AsNobody.h).
+  if (const char* given = std::getenv(kGivenDrivesVariable); given && *given) {
+    root_ = given;
+    owned_ = false;
+    for (char letter : letters) map_.Set(letter, Host(letter));
+    return;
+  }
   const char* tmp = std::getenv("TMPDIR");
   std::string base = tmp && *tmp ? tmp : "/tmp";
   std::string templ = base + "/vomar-drives-XXXXXX";
@@ -60,7 +67,9 @@ TempDrives::TempDrives(std::initializer_list<char> letters) {
   }
 }
 
-TempDrives::~TempDrives() { RemoveTree(root_); }
+TempDrives::~TempDrives() {
+  if (owned_) RemoveTree(root_);
+}
 
 std::string TempDrives::Host(char letter) const {
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);

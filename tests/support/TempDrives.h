@@ -13,6 +13,10 @@ namespace testsupport {
 // Everything under a folder: relative host path -> the file's bytes, or "<dir>" for a folder.
 using Tree = std::map<std::string, std::string>;
 
+// The drives' root of a test run again in a process of its own (AsNobody.h): taken as they are,
+// and left for the first run to remove.
+inline constexpr char kGivenDrivesVariable[] = "VOMAR_TEST_GIVEN_DRIVES";
+
 class TempDrives {
  public:
   explicit TempDrives(std::initializer_list<char> letters);
@@ -39,6 +43,7 @@ class TempDrives {
 
  private:
   std::string root_;
+  bool owned_ = true;
   platform::DriveMap map_;
 };
 

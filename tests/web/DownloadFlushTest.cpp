@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <algorithm>
 
 #include "platform/text/Cp1250.h"
 #include "platform/errors/Errors.h"
+#include "selection/InstallerRecord.h"
 #include "selection/QtText.h"
 #include "web/WebWindow.h"
 
@@ -61,18 +63,22 @@ TEST_P(DownloadPlaced, IsFlushedBeforeItsRenameAndItsFolderAfter) {
 
 const std::string kPart = kStore + "\\~VGL-5-12.exe.part", kTarget = kStore + "\\VGL-5-12.exe",
                   kAside = kStore + "\\~VGL-5-12.exe.old", kPagePart = kStore + "\\~vxx.htm.part",
-                  kPage = kStore + "\\vxx.htm";
+                  kPage = kStore + "\\vxx.htm", kRecordPart = kStore + "\\~VGL-5-12.exe.sha256.part";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DownloadPlaced,
-    ::testing::Values(Placed{"Page", "vxx.htm", "", {"write " + kPagePart, "flush " + kPagePart, "close " + kPagePart,
+    ::testing::Values(Placed{"Page", "vxx.htm", "", {"hold " + kPagePart, "write " + kPagePart, "flush " + kPagePart,
                                                      "rename " + kPagePart + " -> " + kPage,
-                                                     "flush folder " + kStore}},
+                                                     "flush folder " + kStore, "close " + kPagePart}},
                       Placed{"InstallerOverAnEarlierOne",
                              "VGL-5-12.exe",
                              "the earlier 5.12",
-                             {"write " + kPart, "flush " + kPart, "close " + kPart, "rename " + kTarget + " -> " + kAside,
-                              "rename " + kPart + " -> " + kTarget, "flush folder " + kStore, "erase " + kAside}}),
+                             {"hold " + kPart, "write " + kPart, "flush " + kPart, "rename " + kTarget + " -> " + kAside,
+                              "rename " + kPart + " -> " + kTarget, "flush folder " + kStore, "erase " + kAside,
+                              // its record, and only then is the part let go
+                              "write " + kRecordPart, "flush " + kRecordPart, "close " + kRecordPart,
+                              "rename " + kRecordPart + " -> " + kTarget + ".sha256", "flush folder " + kStore,
+                              "close " + kPart}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(DownloadFlushTest, FailedFlushKeepsTheEarlierInstallerAndSaysWhy) {
@@ -88,13 +94,31 @@ TEST_F(DownloadFlushTest, FailedFlushKeepsTheEarlierInstallerAndSaysWhy) {
   for (const auto& e : order.events) EXPECT_NE(e.rfind("rename " + kPart, 0), 0u) << e;
 }
 
-TEST_F(DownloadFlushTest, FailedFolderFlushIsAFailedDownload) {
+// Once the new installer has its name, a folder that cannot be flushed changes nothing of what is
+// in the store: the log says what is there, the record goes with the installer that has the name,
+// and the earlier installer stays aside, as a power cut may yet take the new name.
+TEST_F(DownloadFlushTest, FailedFolderFlushAfterTheRenameSaysWhatIsInTheStore) {
   ChooseProgram("VGL");
+  drives.WriteFile(kTarget, "the earlier 5.12");
   Serve();
-  fs.Fail(platform::FsCall::FlushFolder, kStore, platform::kWriteFault, 1);  // the page's goes through
+  fs.Fail(platform::FsCall::FlushFolder, kStore, platform::kWriteFault, 1, 1);  // the page's goes through
+  const int from = LogCount();
   fin->DownClick();
-  EXPECT_EQ(selection::FromQ(fin->Status->text()),
-            " nie pobrano   vgl.exe   (błąd zapisu:   "_w + platform::ErrorText(platform::kWriteFault) + ")");
+  const std::vector<std::string> log = LogFrom(from);
+  const std::string flushLine = "błąd zapisu folderu   C:\\Veks   ("_w + platform::ErrorText(platform::kWriteFault) +
+                                ")   - zanik zasilania może cofnąć nazwę   VGL-5-12.exe"_w;
+  auto at = std::find(log.begin(), log.end(), webtest::L("i zapisuję jako   "_w + kTarget));
+  ASSERT_NE(at, log.end());
+  ASSERT_GE(log.end() - at, 4);
+  EXPECT_EQ(at[1].rfind("  SHA-256:   ", 0), 0u) << at[1];
+  EXPECT_EQ(at[2], webtest::L(flushLine));
+  EXPECT_EQ(at[3], webtest::L("poprzedni plik zostaje jako   "_w + kAside));
+  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("zostawiono") != l.npos; }),
+            0);
+  EXPECT_EQ(drives.ReadFile(kTarget), kInstaller.toStdString());
+  EXPECT_EQ(drives.ReadFile(kAside), "the earlier 5.12");
+  EXPECT_EQ(selection::CheckInstallerRecord(fs, kTarget).check, selection::RecordCheck::kMatches);
+  EXPECT_EQ(selection::FromQ(fin->Status->text()), " " + flushLine);
 }
 
 }  // namespace

@@ -9,12 +9,16 @@
 #include <QTest>
 #include <QWebEngineView>
 
+#include <optional>
+
 #include "main/ErrorReport.h"
 #include "platform/text/Cp1250.h"
 #include "platform/errors/Errors.h"
 #include "selection/QtText.h"
 #include "web/Download.h"
 #include "web/WebWindow.h"
+#include "support/CaseName.h"
+#include "support/FileSizeLimit.h"
 
 using namespace platform::literals;
 using namespace std::chrono_literals;
@@ -53,13 +57,13 @@ class DownloadTest : public webtest::WebWindowTest {
   }
 
   // This site speaks plain http only, so each file is fetched over http after the https attempt
-  // found no https; the line that says so (its reason is the network stack's text) is
-  // SecureDownloadTest's matter and is left out here, once checked to be there.
+  // found no https; the line that says so is SecureDownloadTest's matter and is left out here, once
+  // checked to be there.
   static std::vector<std::string> WithoutRouteLines(const std::vector<std::string>& lines) {
-    const std::string route = L("połączenie nieszyfrowane   http   (przez https: "_w);
+    const std::string route = L("połączenie nieszyfrowane   http   (strona nie odpowiada przez https)"_w);
     std::vector<std::string> kept;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].rfind(route, 0) == 0) {
+      if (lines[i] == route) {
         EXPECT_TRUE(i > 0 && lines[i - 1].rfind(L("pobieram   "_w), 0) == 0) << "a route line follows its download";
         continue;
       }
@@ -162,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Table, VersionNameTest,
                                            NameCase{"5.1234", "VGL-5-12.exe"}, NameCase{"5.1 beta", "VGL-5-1.exe"},
                                            NameCase{"5 12", "VGL-5-12.exe"},
                                            NameCase{"5", "VGL.exe"}, NameCase{"5.1<b>", "VGL.exe"},
-                                           NameCase{"5.\\.", "VGL.exe"}));
+                                           NameCase{"5.\\.", "VGL.exe"}),
+                         [](const auto& info) { return testsupport::CaseName("version " + info.param.version); });
 
 TEST_F(DownloadTest, PageWithoutTheLineSavesTheInstallerWithoutVersion) {
   ChooseProgram("VJC");
@@ -277,7 +282,8 @@ TEST_P(ArrivedNotSavedTest, ArrivedInstallerIsToldAsNotSaved) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ArrivedNotSavedTest,
                          ::testing::Values(ArrivedNotSavedCase{"no earlier installer", "", "nie było"_w},
-                                           ArrivedNotSavedCase{"an earlier installer, kept", "old", "zostawiono poprzedni"_w}));
+                                           ArrivedNotSavedCase{"an earlier installer, kept", "old", "zostawiono poprzedni"_w}),
+                         [](const auto& info) { return testsupport::CaseName(info.param.what); });
 
 TEST_F(DownloadTest, MissingInstallerOnTheSite) {
   ChooseProgram("VGL");
@@ -373,17 +379,50 @@ TEST_F(DownloadTest, RedirectLoopIsAFailure) {
   EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"vxx.htm"}));
 }
 
-TEST_F(DownloadTest, DiskFullWhileSavingKeepsTheOldInstaller) {
+// A store that takes no more bytes is the store's fault, not the site's: the log says so, with the
+// error's text and the folder, and the earlier installer stays as it was.
+enum class Full { kFaultyWrite, kFileSizeLimit };
+struct FullStoreCase {
+  const char* name;
+  Full how;
+};
+void PrintTo(const FullStoreCase& c, std::ostream* os) { *os << c.name; }
+
+class FullStoreTest : public DownloadTest, public ::testing::WithParamInterface<FullStoreCase> {};
+
+TEST_P(FullStoreTest, SaysTheWriteFailedAndKeepsTheEarlierInstaller) {
   ChooseProgram("VGL");
   drives.WriteFile("C:\\Veks\\VGL-5-12.exe", "the earlier 5.12");
   server.ServeBody("/vxx.htm", PageOf({"VGL</a> 5.12"}));
   server.ServeBody("/vgl.exe", kInstaller);
-  fs.Fail(platform::FsCall::Write, "VGL-5-12", platform::kDiskFull, 1);
+  std::optional<testsupport::FileSizeLimit> limit;
+  if (GetParam().how == Full::kFaultyWrite) {
+    fs.Fail(platform::FsCall::Write, "VGL-5-12", platform::kDiskFull, 1);
+  } else {
+    // The kernel stops the installer's file part way, as a disk that fills up does; the page fits.
+    limit.emplace(100'000);
+    if (!limit->Set()) GTEST_SKIP() << "the process may not limit the size of its files";
+  }
   const std::vector<std::string> log = Download();
-  EXPECT_EQ(log.at(6), L("w folderze   C:\\Veks   zostawiono poprzedni   VGL-5-12.exe"_w));
+  limit.reset();
+  EXPECT_EQ(Head(log, 7), (std::vector<std::string>{
+                              L(""),
+                              L(Heading("VGL")),
+                              L("pobieram   vxx.htm   ( w celu sprawdzenia numeru wersji )"),
+                              L("i zapisuję jako   C:\\Veks\\vxx.htm"_w),
+                              L("pobieram   vgl.exe   ( VGL   stara GL do 2oo8 r. )"),
+                              L("błąd zapisu   VGL-5-12.exe   w folderze   C:\\Veks   (za mało miejsca na dysku)"_w),
+                              L("w folderze   C:\\Veks   zostawiono poprzedni   VGL-5-12.exe"_w),
+                          }));
+  EXPECT_EQ(selection::FromQ(fin->Status->text()), " nie pobrano   vgl.exe   (błąd zapisu:   za mało miejsca na dysku)"_w);
   EXPECT_EQ(drives.ReadFile("C:\\Veks\\VGL-5-12.exe"), "the earlier 5.12");
   EXPECT_EQ(StoreFiles(), (std::vector<std::string>{"VGL-5-12.exe", "vxx.htm"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, FullStoreTest,
+                         ::testing::Values(FullStoreCase{"FaultDecoratorFailsAWrite", Full::kFaultyWrite},
+                                           FullStoreCase{"KernelStopsTheFile", Full::kFileSizeLimit}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DownloadTest, ReadErrorInTheSavedPageEndsTheHandlerWithTheErrorReport) {
   ChooseProgram("VGL");

@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QWebEngineView>
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/text/Cp1250.h"
 #include "platform/state/NameList.h"
@@ -16,6 +18,7 @@
 #include "web/SecureFirst.h"
 #include "web/Site.h"
 #include "web/WebWindow.h"
+#include "support/CaseName.h"
 
 using namespace platform::literals;
 using webtest::L;
@@ -26,7 +29,7 @@ namespace {
 const QByteArray kInstaller = "MZ" + webtest::Generated(200'000);
 const QByteArray kPage = webtest::PageOf({"<a href=vgl.exe>VGL</a> 5.12"});
 const std::string kSecureLine = L("połączenie szyfrowane   https"_w);
-const std::string kPlainLine = L("połączenie nieszyfrowane   http   (przez https: "_w);
+const std::string kPlainLine = L("połączenie nieszyfrowane   http   (strona nie odpowiada przez https)"_w);
 
 std::string Sha(const QByteArray& bytes) {
   return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
@@ -56,7 +59,9 @@ class SecureDownloadTest : public webtest::WebWindowTest {
     return LogFrom(from);
   }
   static bool Remembered(const std::string& site) {
-    return platform::NameListHas(web::SecureSitesFile(), site);
+    bool has = false;
+    EXPECT_EQ(platform::NameListHas(web::SecureSitesFile(), site, has), 0);
+    return has;
   }
   static void Remember(const std::string& site) {
     ASSERT_EQ(platform::NameListAdd(web::SecureSitesFile(), site), 0);
@@ -106,9 +111,16 @@ TEST_F(SecureDownloadTest, SiteWithoutHttpsIsReachedOverHttpAndNotRemembered) {
   ChooseProgram("VGL");
 
   const Lines log = Download();
-  EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind(kPlainLine, 0) == 0; }),
-            2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), kPlainLine), 2);
   EXPECT_FALSE(HasStarting(log, kSecureLine));
+  // Why https gave no answer, in the network library's words, is kept on disk for support, and
+  // only there.
+  const std::string disk = DiskLogText();
+  const std::size_t at = disk.find("  przez https: ");
+  ASSERT_NE(at, std::string::npos) << disk;
+  const std::string reason = disk.substr(at + 15, disk.find('\n', at) - at - 15);
+  EXPECT_FALSE(reason.empty());
+  for (const std::string& line : log) EXPECT_EQ(line.find(platform::Utf8ToCp1250(reason)), std::string::npos) << line;
   EXPECT_EQ(drives.ReadFile("C:\\Veks\\VGL-5-12.exe"), kInstaller.toStdString());
   EXPECT_NE(drives.ReadFile("C:\\Veks\\VGL-5-12.exe.sha256").find("source http://" + server.Site() + "/vgl.exe"),
             std::string::npos);
@@ -133,6 +145,66 @@ TEST_F(SecureDownloadTest, SiteThatDroppedHttpsIsRefusedAndNothingIsDownloaded) 
   EXPECT_EQ(drives.ReadFile("C:\\Veks\\VGL-5-12.exe"), kInstaller.toStdString());
   EXPECT_FALSE(drives.PathExists("C:\\Veks\\vxx.htm"));  // an old page is never read
 }
+
+// The memory of the sites met over https fails closed: one that is there but cannot be read might
+// name this site, so plain http is refused for every site, and the alert says why; a line of it that
+// ends in CR (edited on Windows) or in spaces names its site all the same.
+enum class Memory { kUnreadable, kCrLf, kSpaces };
+struct MemoryCase {
+  const char* name;
+  Memory memory;
+};
+void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.name; }
+
+class SecureMemoryTest : public SecureDownloadTest, public ::testing::WithParamInterface<MemoryCase> {
+ protected:
+  void Write(const std::string& text) { std::ofstream(web::SecureSitesFile(), std::ios::binary) << text; }
+};
+
+TEST_P(SecureMemoryTest, RefusesPlainHttp) {
+  server.ServeBody("/vxx.htm", kPage);
+  server.ServeBody("/vgl.exe", kInstaller);
+  server.ServeBody("/kon.htm", "kontakt");
+  const std::string site = server.Site();
+  const std::string file = web::SecureSitesFile();
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+  std::string alert = RefusalAlert(site, "pobrania"_w), pageAlert = RefusalAlert(site, "połączenia"_w);
+  switch (GetParam().memory) {
+    case Memory::kUnreadable: {
+      std::filesystem::create_directory(file);  // a folder where the file should be: no user reads it as one
+      const std::string said = L(">>> nie mogę odczytać listy stron bezpiecznych   "_w + platform::Utf8ToCp1250(file) +
+                                 "   (odmowa dostępu) - odmawiam "_w);
+      alert = said + "pobrania bez szyfrowania <<<";
+      pageAlert = said + "połączenia bez szyfrowania <<<"_w;
+      break;
+    }
+    case Memory::kCrLf:
+      Write("inna.example\r\n" + site + "\r\n");
+      break;
+    case Memory::kSpaces:
+      Write(site + "   \n");
+      break;
+  }
+  ChooseProgram("VGL");
+
+  const Lines log = Download();
+  EXPECT_TRUE(Has(log, alert)) << ::testing::PrintToString(log);
+  EXPECT_FALSE(Has(log, kPlainLine));
+  EXPECT_TRUE(server.Requests().isEmpty()) << server.Requests().join(", ").toStdString();
+  EXPECT_EQ(StoreFiles(), Lines{});
+
+  const int from = LogCount();
+  web::NavigateSecureFirst(x(), site + "/kon.htm");
+  EXPECT_TRUE(Has(LogFrom(from), pageAlert)) << ::testing::PrintToString(LogFrom(from));
+  // The browser still shows the saved page the download sent it to, not the site's.
+  EXPECT_TRUE(fin->IE->url().isLocalFile()) << fin->IE->url().toString().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Memories, SecureMemoryTest,
+                         ::testing::Values(MemoryCase{"Unreadable", Memory::kUnreadable},
+                                           MemoryCase{"LinesEndingInCrLf", Memory::kCrLf},
+                                           MemoryCase{"LineEndingInSpaces", Memory::kSpaces}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A certificate the system does not trust is "no https" only for a site never met over https.
 struct UntrustedCase {
@@ -166,7 +238,8 @@ TEST_P(UntrustedCertificateTest, CountsAsNoHttpsOnlyForASiteNeverMetOverHttps) {
 
 INSTANTIATE_TEST_SUITE_P(Sites, UntrustedCertificateTest,
                          ::testing::Values(UntrustedCase{"never met over https", false},
-                                           UntrustedCase{"met over https before", true}));
+                                           UntrustedCase{"met over https before", true}),
+                         [](const auto& info) { return testsupport::CaseName(info.param.what); });
 
 // The contact page in the browser follows the same rule.
 enum class Offered { kHttps, kHttpOnly };
@@ -207,6 +280,7 @@ INSTANTIATE_TEST_SUITE_P(Sites, ContactPageTest,
                                            PageCase{"https offered, met before", Offered::kHttps, true, "https"},
                                            PageCase{"http only", Offered::kHttpOnly, false, "http"},
                                            PageCase{"http only, met over https before", Offered::kHttpOnly,
-                                                    true, ""}));
+                                                    true, ""}),
+                         [](const auto& info) { return testsupport::CaseName(info.param.what); });
 
 }  // namespace

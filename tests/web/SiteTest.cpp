@@ -1,10 +1,14 @@
 // The choice of web site and what the embedded browser is sent to, on the real window.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +22,7 @@
 #include "support/FakeClock.h"
 #include "support/TempDrives.h"
 #include "web/Site.h"
+#include "web/WebWindow.h"
 
 using namespace platform::literals;
 
@@ -77,7 +82,7 @@ TEST_F(SiteChoiceTest, ChoosingTheSecondSiteLogsItAndShowsItsPage) {
   std::vector<std::string> log = LogFrom(from);
   ASSERT_EQ(log.size(), 5u);
   // The site is not reachable here, over https either: the page is shown over http, as it says.
-  EXPECT_EQ(log.back().rfind("  połączenie nieszyfrowane   http   (przez https: "_w, 0), 0u) << log.back();
+  EXPECT_EQ(log.back(), "  połączenie nieszyfrowane   http   (strona nie odpowiada przez https)"_w);
   log.pop_back();
   EXPECT_EQ(log, (std::vector<std::string>{
                      "  ",
@@ -116,6 +121,60 @@ TEST_F(SiteChoiceTest, NavigateTakesWebAddressesAndStorePaths) {
   // A page that is not there is still shown as that local file (the browser tells it is missing).
   web::Navigate(x, "C:\\Veks\\missing.htm");
   EXPECT_EQ(fin->IE->url(), QUrl::fromLocalFile(QString::fromStdString(drives.HostOf("C:\\Veks\\missing.htm"))));
+}
+
+// The version page saved in the store is text from the web shown as a local file: none of its
+// scripts runs and it reaches no other local file. A page of the site itself is shown as any
+// browser shows it, scripts and all.
+class SavedPageTest : public webtest::WebWindowTest {
+ protected:
+  // Shows an address in the window's browser and waits until the page has loaded.
+  void Show(const std::string& address) {
+    QSignalSpy loaded(fin->IE, &QWebEngineView::loadFinished);
+    web::Navigate(x(), address);
+    ASSERT_TRUE(loaded.wait(30'000)) << address;
+    QApplication::processEvents();
+  }
+  // Runs a script in the tool's own world of the page, which the page's settings do not switch
+  // off, with the page's origin and its rights.
+  QString Ask(const QString& script) {
+    QString answer;
+    bool done = false;
+    fin->IE->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
+      answer = v.toString();
+      done = true;
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (!done && waited.elapsed() < 30'000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(done) << script.toStdString();
+    return answer;
+  }
+};
+
+constexpr char kScriptedPage[] =
+    "<html><head><title>strona</title></head><body><script>document.title = 'skrypt';</script></body></html>";
+// Asks for another file beside the page.
+const QString kReadBeside = QStringLiteral(
+    "(function() { try { var r = new XMLHttpRequest(); r.open('GET', 'inny.txt', false); r.send();"
+    " return 'read: ' + r.responseText; } catch (e) { return 'refused'; } })()");
+
+TEST_F(SavedPageTest, RunsNoScriptAndReachesNoOtherLocalFile) {
+  drives.WriteFile("C:\\Veks\\vxx.htm", kScriptedPage);
+  drives.WriteFile("C:\\Veks\\inny.txt", "poufne");
+  webtest::Route page = webtest::Answer(200, kScriptedPage);
+  page.contentType = "text/html";
+  server.Serve("/kon.htm", page);
+  const std::string sitePage = "http://" + server.Site() + "/kon.htm";
+
+  const QString title = QStringLiteral("document.title");
+  Show(sitePage);
+  EXPECT_EQ(Ask(title), "skrypt") << "a page of the site runs its scripts";
+  Show("C:\\Veks\\vxx.htm");
+  EXPECT_EQ(Ask(title), "strona") << "the saved page's script did not run";
+  EXPECT_EQ(Ask(kReadBeside), "refused");
+  Show(sitePage);
+  EXPECT_EQ(Ask(title), "skrypt") << "the site's page runs its scripts again";
 }
 
 TEST(SiteList, TakesTheEnvironmentOverTheConfiguredHosts) {

@@ -86,7 +86,7 @@ void TestServer::Respond(QTcpSocket& socket, Connection& state, const QString& p
   state.toSend = route.cutAfter >= 0 ? std::min(route.cutAfter, length) : length;
 
   QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " " + Reason(route.status) + "\r\n";
-  head += "Content-Type: application/octet-stream\r\nConnection: close\r\n";
+  head += "Content-Type: " + route.contentType + "\r\nConnection: close\r\n";
   if (route.withLength) head += "Content-Length: " + QByteArray::number(length) + "\r\n";
   if (!route.location.isEmpty()) head += "Location: " + route.location + "\r\n";
   head += "\r\n";

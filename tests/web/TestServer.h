@@ -24,6 +24,7 @@ struct Route {
   qint64 generated = -1;       // instead of body: this many bytes of GeneratedByte, sent as the peer reads
   qint64 cutAfter = -1;        // send only this many bytes of the body (the announced length stays)
   bool stall = false;          // after cutAfter bytes keep the connection open and send nothing more
+  QByteArray contentType = "application/octet-stream";
 };
 
 inline Route Answer(int status, const QByteArray& body) {

@@ -4,6 +4,7 @@
 #include "platform/text/Cp1250.h"
 #include "web/FileName.h"
 #include "web/Version.h"
+#include "support/CaseName.h"
 
 using namespace platform::literals;
 
@@ -63,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         VersionCase{"the match is case-sensitive", "vgi</a> 1.23", "VGi", ""},
         VersionCase{"another program's line", "VGQ</a> 1.00", "VGL", ""},
         VersionCase{"the first mark of the line counts", "VGL</a> 5.12  VGL</a> 6.00", "VGL", "-5-12"},
-        VersionCase{"a line longer than 65,535 characters", kLongFiller + "VGi</a> 2.07", "VGi", "-2-07"}));
+        VersionCase{"a line longer than 65,535 characters", kLongFiller + "VGi</a> 2.07", "VGi", "-2-07"}),
+    [](const auto& info) { return testsupport::CaseName(info.param.what); });
 
 TEST(VersionLine, NeedsTheCodeDirectlyBeforeTheLinkEnd) {
   EXPECT_TRUE(web::IsVersionLine("<a href=vjc.exe>VJC</a> 1.20", "VJC"));

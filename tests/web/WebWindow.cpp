@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "selection/QtText.h"
 #include "selection/RadioGroup.h"
@@ -19,7 +21,8 @@ WebWindowTest::WebWindowTest() {
   if (mkdtemp(folder.data())) stateFolder_ = folder;
   setenv("XDG_STATE_HOME", stateFolder_.c_str(), 1);
   drives.MakeDirs("C:\\Veks");
-  fin = std::make_unique<TFin>(fs, clock, shell);
+  diskLog = std::make_unique<platform::LogFile>(stateFolder_ + "/log", clock, "Vomar-instalator test");
+  fin = std::make_unique<TFin>(fs, clock, shell, diskLog.get());
   c().Site = server.Site();
 }
 
@@ -56,6 +59,16 @@ std::vector<std::string> WebWindowTest::StoreFiles() const {
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::string WebWindowTest::DiskLogText() const {
+  std::string text;
+  std::error_code none;
+  for (const auto& entry : std::filesystem::directory_iterator(diskLog->Folder(), none)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  return text;
 }
 
 QByteArray PageOf(const std::vector<std::string>& lines) {

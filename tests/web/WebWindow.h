@@ -12,6 +12,7 @@
 
 #include "main/TFin.h"
 #include "platform/files/FaultyFileSystem.h"
+#include "platform/log/LogFile.h"
 #include "platform/files/PosixFileSystem.h"
 #include "platform/process/PosixShell.h"
 #include "support/FakeClock.h"
@@ -36,6 +37,8 @@ class WebWindowTest : public ::testing::Test {
   int LogCount() const;
   // The names in the store folder's host folder, sorted.
   std::vector<std::string> StoreFiles() const;
+  // What the log kept on disk holds so far (UTF-8).
+  std::string DiskLogText() const;
 
   // XDG_STATE_HOME of this test: a fresh folder, so that no site is remembered from another test.
   std::string stateFolder_;
@@ -48,6 +51,7 @@ class WebWindowTest : public ::testing::Test {
   testsupport::FakeClock clock;
   platform::PosixShell shell{fs};
   TestServer server;
+  std::unique_ptr<platform::LogFile> diskLog;  // in the test's state folder
   std::unique_ptr<TFin> fin;
 };
 

@@ -123,8 +123,9 @@ class FileSystem {
   // Opens a file as Windows opens one without sharing (kReadWrite, or kCreate, which makes it or
   // empties it): while the answer lives, every other unshared open of that file answers 32, from
   // this process or another, on this machine or another that reaches it over a network share.
-  // The hold ends with the file and with its process, however that ends. Its holder may erase the
-  // file while holding it. Plain opens are not refused (see windows-fidelity.md).
+  // The hold ends with the file and with its process, however that ends. Its holder may erase or
+  // rename the file while holding it, and the hold goes with the file, not its name. Plain opens are
+  // not refused (see windows-fidelity.md).
   virtual std::unique_ptr<File> OpenUnshared(const std::string& path, OpenMode mode, int& err);
 
   virtual int MakeDir(const std::string& path) = 0;    // 183 when the name is taken

@@ -75,7 +75,9 @@ bool HasLine(const std::string& text, const std::string& name) {
   while (start < text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
-    if (text.compare(start, end - start, name) == 0) return true;
+    std::size_t last = end;
+    while (last > start && (text[last - 1] == ' ' || text[last - 1] == '\r')) --last;
+    if (text.compare(start, last - start, name) == 0) return true;
     start = end + 1;
   }
   return false;
@@ -119,9 +121,11 @@ int ReplaceFile(const std::string& path, const std::string& text) {
 
 }  // namespace
 
-bool NameListHas(const std::string& path, const std::string& name) {
+int NameListHas(const std::string& path, const std::string& name, bool& has) {
   std::string text;
-  return ReadAll(path, text) == kOk && HasLine(text, name);
+  const int err = ReadAll(path, text);
+  has = err == kOk && HasLine(text, name);
+  return err;
 }
 
 int NameListAdd(const std::string& path, const std::string& name) {

@@ -41,7 +41,11 @@ INSTANTIATE_TEST_SUITE_P(Table, FmtThousandsTest,
                                            ThousandsCase{2147483647, "2.147.483.647"},
                                            ThousandsCase{3221225472LL, "3.221.225.472"},
                                            ThousandsCase{-1234, "-1.234"}, ThousandsCase{-999, "-999"},
-                                           ThousandsCase{-100000, "-100.000"}));
+                                           ThousandsCase{-100000, "-100.000"}),
+                         [](const auto& info) {
+                           const int64_t x = info.param.x;
+                           return (x < 0 ? "ValueMinus" : "Value") + std::to_string(x < 0 ? -x : x);
+                         });
 
 struct DateCase {
   LocalTime t;
@@ -60,7 +64,13 @@ INSTANTIATE_TEST_SUITE_P(Table, FmtFileDateTest,
                                            DateCase{{2007, 3, 15, 0, 0, 0}, "07-03-15"},
                                            DateCase{{2024, 12, 31, 0, 0, 2}, "24-12-31 00:00"},
                                            DateCase{{1999, 1, 2, 9, 7, 0}, "99-01-02 09:07"},
-                                           DateCase{{2024, 2, 29, 23, 59, 58}, "24-02-29 23:59"}));
+                                           DateCase{{2024, 2, 29, 23, 59, 58}, "24-02-29 23:59"}),
+                         [](const auto& info) {
+                           const LocalTime& t = info.param.t;
+                           return std::to_string(t.year) + "_" + std::to_string(t.month) + "_" +
+                                  std::to_string(t.day) + "_" + std::to_string(t.hour) + "_" +
+                                  std::to_string(t.minute) + "_" + std::to_string(t.second);
+                         });
 
 TEST(FmtFileDate, TwelveHourClockAndInvalidStamps) {
   TimeFormat f;

@@ -2,6 +2,7 @@
 
 #include "platform/text/Cp1250.h"
 #include "platform/text/Wildcard.h"
+#include "support/CaseName.h"
 
 using namespace platform;
 using namespace platform::literals;
@@ -53,4 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         // trailing dots: a name without an extension
         WildCase{"abc..", "abc", true}, WildCase{"abc..", "abc.d", false}, WildCase{"*..", "README", true},
         // every letter of the code page folds
-        WildCase{"ČÉ*.TXT", "čéöř.txt", true}, WildCase{"STRAßE", "straße", true}, WildCase{"ŐŰ?", "őűx", true}));
+        WildCase{"ČÉ*.TXT", "čéöř.txt", true}, WildCase{"STRAßE", "straße", true}, WildCase{"ŐŰ?", "őűx", true}),
+    [](const auto& info) {
+      return testsupport::CaseName(std::string(info.param.pattern) + " vs " + info.param.name);
+    });

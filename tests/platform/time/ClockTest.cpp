@@ -5,6 +5,7 @@
 #include "platform/time/Clock.h"
 #include "platform/text/Cp1250.h"
 #include "support/FakeClock.h"
+#include "support/CaseName.h"
 
 using namespace platform;
 using namespace platform::literals;
@@ -46,7 +47,14 @@ INSTANTIATE_TEST_SUITE_P(Table, FakeClockSleep,
                                            SleepCase{{2023, 2, 28, 23, 59, 59}, 1000, {2023, 3, 1, 0, 0, 0}},
                                            SleepCase{{2024, 12, 31, 23, 59, 30}, 30000, {2025, 1, 1, 0, 0, 0}},
                                            SleepCase{{2024, 6, 15, 10, 0, 0}, 3 * 86400000u + 1000,
-                                                     {2024, 6, 18, 10, 0, 1}}));
+                                                     {2024, 6, 18, 10, 0, 1}}),
+                         [](const auto& info) {
+                           const LocalTime& t = info.param.from;
+                           return std::to_string(t.year) + "_" + std::to_string(t.month) + "_" +
+                                  std::to_string(t.day) + "_" + std::to_string(t.hour) + "_" +
+                                  std::to_string(t.minute) + "_" + std::to_string(t.second) + "_plus_" +
+                                  std::to_string(info.param.ms) + "ms";
+                         });
 
 TEST(FakeClock, CountsAndCarriesMillisecondsAndCallsBack) {
   testsupport::FakeClock clock;
@@ -113,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Table, TimeFormatParse,
                                            FormatCase{"%p %I:%M:%S", true, true, ':', true, true},
                                            FormatCase{"%OH:%OM", false, true, ':', false, false},
                                            FormatCase{"", false, true, ':', false, false},
-                                           FormatCase{"%M minut", false, true, ':', false, false}));
+                                           FormatCase{"%M minut", false, true, ':', false, false}),
+                         [](const auto& info) { return testsupport::CaseName(info.param.fmt); });
 
 TEST(TimeFormatParse, MarkersComeAsGiven) {
   TimeFormat f = ParseTimeFormat("%p %I:%M", "", "rano", "wieczór"_w);
