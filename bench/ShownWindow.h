@@ -14,9 +14,10 @@
 namespace bench {
 
 struct ShownWindow {
-  platform::PosixFileSystem fs{platform::DriveMap::FromEnvironment()};
+  platform::DriveMap drives = platform::DriveMap::FromEnvironment();
+  platform::PosixFileSystem fs{drives};
   platform::SystemClock clock;
-  platform::PosixShell shell{fs};
+  platform::PosixShell shell{fs, drives};
   TFin fin;
 
   explicit ShownWindow(platform::LogFile* diskLog = nullptr) : fin(fs, clock, shell, diskLog) {

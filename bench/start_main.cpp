@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   const platform::DriveMap drives = platform::DriveMap::FromEnvironment();
   platform::PosixFileSystem fs(drives);
   platform::SystemClock clock;
-  platform::PosixShell shell(fs);
+  platform::PosixShell shell(fs, drives);
   platform::LogFile diskLog(platform::LogFile::DefaultFolder(), clock,
                             platform::RunHeader("Vomar-instalator", config::kVersion, drives));
   diskLog.Prune(90);

@@ -72,9 +72,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The Qt libraries and everything else the program links come from dpkg-shlibdeps. The platform
 # plugins (xcb, wayland) are only recommended by libqt6gui6, and without one no window opens. The
-# DOS programs' installers run in DOSBox.
+# DOS programs' installers run in DOSBox. The Windows programs (VGi, VQi) start only in Wine: the
+# wine command comes with wine, and wine64 runs the 64-bit programs and installers the tool meets.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, dosbox")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "wine, wine64")
 include(CPack)
 
 # Builds the package and checks what it holds and how it installs.

@@ -28,12 +28,15 @@ endfunction()
 # Every test program without Qt, so that they can be built and run alone (scripts/test --qt-free).
 add_custom_target(qt_free_tests)
 
-# vomar_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [QT])
+# vomar_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2 [QT] [TIMEOUT seconds])
 # One GoogleTest executable registered with CTest. Every test runs headless and with a drive map of
 # its own (an empty VOMAR_DRIVES), so that nothing reaches the real home folder or a Wine prefix;
 # the data and state folders (the log kept on disk) lie in the build folder.
 function(vomar_add_test)
-  cmake_parse_arguments(T "QT" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "QT" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest vomar_warnings vomar_testsupport)
   if(T_QT)
@@ -57,5 +60,5 @@ function(vomar_add_test)
     PROPERTIES
       LABELS ${kind}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;VOMAR_DRIVES=;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-xdg;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-xdg-state"
-      TIMEOUT 120)
+      TIMEOUT ${T_TIMEOUT})
 endfunction()

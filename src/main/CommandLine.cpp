@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "main/Config.h"
+#include "platform/drives/DriveMap.h"
 
 namespace cli {
 namespace {
@@ -79,7 +80,7 @@ void DefineOptions(QCommandLineParser& parser) {
 
 QStringList Arguments(int argc, char** argv) {
   QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLatin1(argv[i]);
   return arguments;
 }
 
@@ -102,6 +103,14 @@ Request ParseCommandLine(const QStringList& arguments) {
     request.error = QStringLiteral("--drives goes with --start.");
     return request;
   }
+  const QString drives = parser.value(QStringLiteral("drives"));
+  if (const std::string bad = platform::DriveMap::MalformedPart(drives.toLatin1().toStdString()); !bad.empty()) {
+    request.action = Request::Action::kUsageError;
+    request.error = QStringLiteral("Malformed part '%1' in --drives: each part is a letter C to Z, '=' and a "
+                                   "folder, parts separated by ';' (E=/srv/e;F=/srv/f).")
+                        .arg(QString::fromLatin1(bad.c_str()));
+    return request;
+  }
   if (parser.isSet(QStringLiteral("help")))
     request.action = Request::Action::kHelp;
   else if (parser.isSet(QStringLiteral("version")))
@@ -109,7 +118,8 @@ Request ParseCommandLine(const QStringList& arguments) {
   else if (parser.isSet(QStringLiteral("start")))
     request.action = Request::Action::kStart;
   request.start = parser.value(QStringLiteral("start"));
-  request.drives = parser.value(QStringLiteral("drives"));
+  request.drives = drives;
+  request.withDrives = parser.isSet(QStringLiteral("drives"));
   request.platform = parser.value(QStringLiteral("platform"));
   return request;
 }
@@ -142,7 +152,7 @@ int Answer(const Request& request) {
       std::fputs(VersionText().toLocal8Bit().constData(), stdout);
       return 0;
     case Request::Action::kUsageError:
-      std::fprintf(stderr, "%s: %s Try '%s --help'.\n", kProgram, request.error.toLocal8Bit().constData(), kProgram);
+      std::fprintf(stderr, "%s: %s Try '%s --help'.\n", kProgram, request.error.toLatin1().constData(), kProgram);
       return kExitUsage;
     case Request::Action::kRun:
     case Request::Action::kStart:

@@ -14,9 +14,12 @@ struct Request {
   enum class Action { kRun, kStart, kHelp, kVersion, kUsageError };
   Action action = Action::kRun;
   // kStart: --start FILE, the installed program to start without the window (a Windows path), and
-  // --drives MAP when the drive map travels with it (the desktop entry's command).
+  // --drives MAP when the drive map travels with it (the desktop entry's command). Every argument
+  // is held one character a byte (Latin-1), so that toLatin1() gives back the bytes as given,
+  // whatever the locale: a host folder's name need not be valid in its code page.
   QString start;
   QString drives;
+  bool withDrives = false;
   // -platform NAME: Qt's own option. The application takes only the form with a space from the
   // command line, so the value is also handed to it through QT_QPA_PLATFORM (see main.cpp).
   QString platform;
@@ -24,7 +27,7 @@ struct Request {
   QString error;
 };
 
-// The arguments as the program got them, the program's name first.
+// The arguments as the program got them, the program's name first, one character a byte.
 QStringList Arguments(int argc, char** argv);
 Request ParseCommandLine(const QStringList& arguments);
 

@@ -37,7 +37,7 @@ void ShowInBox(const std::string& text) {
 
 }  // namespace
 
-std::string StartFailureText(const std::string& file, int error, bool windowsProgram) {
+std::string StartFailureText(const std::string& file, int error, bool windowsProgram, const std::string& told) {
   std::string why;
   if (error == platform::kFileNotFound || error == platform::kPathNotFound)
     why = "nie ma takiego pliku"_w;
@@ -47,6 +47,12 @@ std::string StartFailureText(const std::string& file, int error, bool windowsPro
     why = "brak programu Wine (wine)"_w;
   else if (error == platform::kBadExeFormat)
     why = "to nie jest program DOS ani Windows"_w;
+  else if (error == platform::kTimeout && !told.empty())
+    why = told;
+  else if (!told.empty())
+    why = "Wine: " + told;
+  else if (error == platform::kSharingViolation && windowsProgram)
+    why = "Wine przygotowuje inne uruchomienie - spróbuj za chwilę"_w;
   else
     why = "błąd "_w + std::to_string(error) + ": " + platform::ErrorText(error);
   return "nie mogę uruchomić   "_w + file + "   (" + why + ")";
@@ -54,6 +60,13 @@ std::string StartFailureText(const std::string& file, int error, bool windowsPro
 
 int RunStart(const std::string& path, const std::optional<std::string>& drives) {
   if (drives) setenv("VOMAR_DRIVES", drives->c_str(), 1);
+  auto say = [](const std::string& line) {
+    std::fprintf(stderr, "vomar-instalator: %s\n", platform::Cp1250ToUtf8(line).c_str());
+  };
+  if (const char* variable = std::getenv("VOMAR_DRIVES")) {
+    if (const std::string bad = platform::DriveMap::MalformedPart(variable); !bad.empty() && !drives)
+      say(MalformedDrivesLine(bad));
+  }
   const std::string file = platform::Utf8ToCp1250(path);
   const platform::DriveMap map = platform::DriveMap::FromEnvironment();
   platform::PosixFileSystem fs(map);
@@ -61,12 +74,18 @@ int RunStart(const std::string& path, const std::optional<std::string>& drives) 
   settings.dosBefore = {"keyb pl 852"};
   settings.dosSettingsFile = platform::OfficeDosSettings();
   settings.drives = &map;
-  settings.drivesFromVariable = std::getenv("VOMAR_DRIVES") != nullptr;
-  platform::ProgramKind kind = platform::ProgramKind::kNone;
-  const int error = platform::StartAndWait(fs, file, settings, kind);
+  settings.tell = say;
+  platform::StartReport report;
+  const int error = platform::StartAndWait(fs, file, settings, report);
   if (error == platform::kOk) return 0;
-  const std::string text = StartFailureText(file, error, kind == platform::ProgramKind::kWindows);
-  std::fprintf(stderr, "vomar-instalator: %s\n", platform::Cp1250ToUtf8(text).c_str());
+  const std::string text =
+      StartFailureText(file, error, report.kind == platform::ProgramKind::kWindows, report.told);
+  say(text);
   if (HasDisplay()) ShowInBox(text);
   return 1;
+}
+
+std::string MalformedDrivesLine(const std::string& part) {
+  return "VOMAR_DRIVES: pomijam niepoprawną część mapy dysków   '"_w + platform::Utf8ToCp1250(part) +
+         "'   (ma być litera od C do Z, znak = i folder, np. E=/srv/e)"_w;
 }

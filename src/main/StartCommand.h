@@ -14,5 +14,8 @@
 // given, stands for VOMAR_DRIVES.
 int RunStart(const std::string& path, const std::optional<std::string>& drives);
 
-// The one line that tells why file (Windows-1250) could not be started.
-std::string StartFailureText(const std::string& file, int error, bool windowsProgram);
+// The one line that tells why file (Windows-1250) could not be started; told: Wine's own words.
+std::string StartFailureText(const std::string& file, int error, bool windowsProgram, const std::string& told = {});
+
+// The line that tells of a malformed part of VOMAR_DRIVES (as it stands), which is passed over.
+std::string MalformedDrivesLine(const std::string& part);

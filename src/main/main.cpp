@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
   // A desktop entry's start of an installed program: the program alone, without the window.
   if (request.action == cli::Request::Action::kStart) {
     std::optional<std::string> drives;
-    if (!request.drives.isEmpty()) drives = request.drives.toStdString();
-    return RunStart(request.start.toStdString(), drives);
+    if (request.withDrives) drives = request.drives.toLatin1().toStdString();
+    return RunStart(request.start.toLatin1().toStdString(), drives);
   }
   if (request.action != cli::Request::Action::kRun) {
     // Names the program in the help's usage line; opens no display.
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     return cli::Answer(request);
   }
   // Qt reads -platform NAME from the command line, but not -platform=NAME.
-  if (!request.platform.isEmpty()) qputenv("QT_QPA_PLATFORM", request.platform.toLocal8Bit());
+  if (!request.platform.isEmpty()) qputenv("QT_QPA_PLATFORM", request.platform.toLatin1());
 
   // The browser engine refuses to start as root unless its sandbox is off (also when the desktop
   // entry starts the program).
@@ -55,14 +55,17 @@ int main(int argc, char** argv) {
   const platform::DriveMap drives = platform::DriveMap::FromEnvironment();
   platform::PosixFileSystem fs(drives);
   platform::SystemClock clock;
-  platform::PosixShell shell(fs);
+  platform::PosixShell shell(fs, drives);
   // For support and audit: every line of the activity log also goes to a daily file.
   platform::LogFile diskLog(platform::LogFile::DefaultFolder(), clock,
                             platform::RunHeader("Vomar-instalator", config::kVersion, drives));
   diskLog.Prune(90);
+  if (const QByteArray variable = qgetenv("VOMAR_DRIVES"); !variable.isNull()) {
+    if (const std::string bad = platform::DriveMap::MalformedPart(variable.toStdString()); !bad.empty())
+      diskLog.Append(MalformedDrivesLine(bad));
+  }
   // The menu entries of installed programs; those whose program has gone go too.
-  platform::XdgMenu menu(platform::XdgMenu::DefaultFolder(), platform::XdgMenu::SelfPath(), drives,
-                         qEnvironmentVariableIsSet("VOMAR_DRIVES"));
+  platform::XdgMenu menu(platform::XdgMenu::DefaultFolder(), platform::XdgMenu::SelfPath(), drives);
   for (const std::string& gone : menu.RemoveGone())
     diskLog.Append("  usunąłem skrót w menu programów, którego programu już nie ma   "_w + gone);
   TFin Fin(fs, clock, shell, &diskLog);

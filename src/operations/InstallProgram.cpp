@@ -20,6 +20,9 @@ namespace {
 
 constexpr int kWaitPasses = 30;
 constexpr unsigned kPassMs = 999;
+// How long the runtime of an installer may take to be made ready (a Wine prefix's first start)
+// before the installer's own wait begins.
+constexpr int kPreparePasses = 180;
 
 // The installer's name comes from a folder listing; it must name a file of the store itself.
 bool NamesAStoreFile(const std::string& installer) {
@@ -171,6 +174,24 @@ void InstallDosProgramHeld(selection::Context& x, const std::string& installerPa
   }
 
   InstallerEnd end(x.shell);
+
+  // The first start of a Windows installer in a Wine prefix waits for the prefix to be made; the
+  // installer's own wait begins after that.
+  if (x.shell.Preparing()) {
+    int prepared = 0;
+    for (; prepared < kPreparePasses && x.shell.Preparing(); ++prepared) {
+      x.log.Status(" przygotowuję Wine do pierwszego uruchomienia   "_w + std::to_string(prepared) + " s");
+      x.log.Pump();
+      x.clock.Sleep(kPassMs);
+    }
+    if (x.shell.Preparing()) {
+      end.EndNow();
+      x.log.LogAlert("Wine nie przygotował się w ciągu "_w + std::to_string(prepared) + " s");
+      Failed(x);
+      return;
+    }
+    x.log.Log("przygotowanie Wine trwało "_w + std::to_string(prepared) + " s");
+  }
 
   int pass = 1;
   bool unpacked = false, gone = false, endedEarly = false;

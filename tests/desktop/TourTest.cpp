@@ -117,9 +117,10 @@ class Tour : public ::testing::Test {
     EXPECT_TRUE(fin->grab().save(file)) << file.toStdString();
   }
 
-  platform::PosixFileSystem fs{platform::DriveMap::FromEnvironment()};
+  platform::DriveMap map = platform::DriveMap::FromEnvironment();
+  platform::PosixFileSystem fs{map};
   platform::SystemClock clock;
-  platform::PosixShell shell{fs};
+  platform::PosixShell shell{fs, map};
   std::unique_ptr<TFin> fin;
   std::vector<std::string> errors;
 };

@@ -1,19 +1,14 @@
 // The start command of the built tool, run as a desktop menu runs an entry's command: with no
 // VOMAR_DRIVES and no display. A real DOS batch file writes through a mapped drive and the machine
-// ends by itself; a Windows program's entry runs (a stand-in) wine; a start that cannot be made is
-// told in one line, with a non-zero status, and in a message box when there is a display.
+// ends by itself, under the map its entry was made under, and with host folders whose names are no
+// UTF-8; a start that cannot be made is told in one line, with a non-zero status, and in a message
+// box when there is a display. (Windows programs in real Wine: WineStartCommandTest.cpp.)
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QString>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "main/ErrorReport.h"
@@ -23,75 +18,16 @@
 #include "platform/desktop/XdgMenu.h"
 #include "selection/QtText.h"
 #include "support/DesktopExec.h"
+#include "support/RunCommand.h"
 #include "support/ScopedEnv.h"
 #include "support/StandInWine.h"
 #include "support/TempDrives.h"
 
-extern char** environ;
-
 using namespace platform::literals;
+using testsupport::kMenuLacks;
+using testsupport::Ran;
+using testsupport::RunCommand;
 using testsupport::ScopedEnv;
-
-namespace {
-
-struct Ran {
-  int status = -1;  // the exit status; -1 when it did not end by itself within the time
-  std::string err;  // its standard error
-};
-
-// Runs argv with the environment of the tests, minus the names in drop, plus add ("NAME=value").
-Ran RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& drop,
-        const std::vector<std::string>& add, int seconds = 90) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e, name = entry.substr(0, entry.find('='));
-    bool dropped = false;
-    for (const auto& d : drop) dropped = dropped || d == name;
-    for (const auto& a : add) dropped = dropped || a.rfind(name + "=", 0) == 0;
-    if (!dropped) env.push_back(entry);
-  }
-  env.insert(env.end(), add.begin(), add.end());
-  std::vector<char*> av, ev;
-  for (const auto& a : argv) av.push_back(const_cast<char*>(a.c_str()));
-  for (const auto& e : env) ev.push_back(const_cast<char*>(e.c_str()));
-  av.push_back(nullptr), ev.push_back(nullptr);
-  int errPipe[2];
-  if (pipe2(errPipe, O_CLOEXEC) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(errPipe[1], 2);
-    const int null = open("/dev/null", O_RDWR);
-    dup2(null, 0), dup2(null, 1);
-    execve(av[0], av.data(), ev.data());
-    _exit(127);
-  }
-  close(errPipe[1]);
-  Ran ran;
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  char buf[512];
-  while (std::chrono::steady_clock::now() < give_up) {
-    struct pollfd p = {errPipe[0], POLLIN, 0};
-    if (poll(&p, 1, 100) > 0) {
-      const ssize_t n = read(errPipe[0], buf, sizeof buf);
-      if (n > 0) ran.err.append(buf, std::size_t(n));
-      if (n > 0) continue;
-    }
-    int st;
-    if (waitpid(child, &st, WNOHANG) == child) {
-      ran.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-      break;
-    }
-  }
-  if (ran.status == -1) kill(child, SIGKILL), waitpid(child, nullptr, 0);
-  close(errPipe[0]);
-  return ran;
-}
-
-// What a menu has none of.
-const std::vector<std::string> kMenuLacks = {"VOMAR_DRIVES", "DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
-                                             "SDL_AUDIODRIVER"};
-
-}  // namespace
 
 class StartCommandTest : public ::testing::Test {
  protected:
@@ -99,7 +35,11 @@ class StartCommandTest : public ::testing::Test {
 
   // The command of the entry the tool writes for target, as a menu reads it.
   std::vector<std::string> EntryCommand(const std::string& code, const std::string& folder, const std::string& target) {
-    platform::XdgMenu menu(menuFolder_, VOMAR_TOOL, drives_.Map(), /*carryDrives=*/true);
+    return EntryCommandUnder(drives_.Map(), code, folder, target);
+  }
+  std::vector<std::string> EntryCommandUnder(const platform::DriveMap& map, const std::string& code,
+                                             const std::string& folder, const std::string& target) {
+    platform::XdgMenu menu(menuFolder_, VOMAR_TOOL, map);
     std::string written;
     EXPECT_EQ(menu.Add({code, "opis", folder, target}, written), platform::kOk);
     EXPECT_EQ(testsupport::ValidateEntry(written), "");
@@ -130,19 +70,51 @@ TEST_F(StartCommandTest, DosEntryRunsARealBatchFileThatWritesThroughAMappedDrive
   EXPECT_EQ(RunFolders(), 0);
 }
 
-TEST_F(StartCommandTest, WindowsEntryRunsWineWithTheSameDrives) {
-  drives_.WriteFile("E:\\Vomar\\VGQ\\VGi.exe", testsupport::PeProgramBytes());
-  const std::string report = drives_.Root() + "/wine-report";
-  const std::string bin = testsupport::MakeStandInWine(drives_.Root() + "/bin", report);
-  const auto argv = EntryCommand("VGi", "E:\\Vomar\\VGQ", "E:\\Vomar\\VGQ\\VGi.exe");
+// Made under the map of a Wine prefix (WINEPREFIX=p1, whose E: is d1) while the user's own ~/.wine
+// leads E: to d2: started from the menu, without WINEPREFIX, the entry runs d1's program.
+TEST_F(StartCommandTest, AnEntryRunsTheInstallationOfTheMapItWasMadeUnder) {
+  testsupport::TempDrives d1{'E'}, d2{'E'};
+  d1.WriteFile("E:\\Vomar\\VJC\\JC.bat", "@echo off\r\necho d1 > D:\\KTO.TXT\r\n");
+  d2.WriteFile("E:\\Vomar\\VJC\\JC.bat", "@echo off\r\necho d2 > D:\\KTO.TXT\r\n");
+  const std::string home = drives_.Root() + "/home", p1 = drives_.Root() + "/p1";
+  for (const auto& [prefix, e] : {std::pair{p1, d1.Host('E')}, std::pair{home + "/.wine", d2.Host('E')}}) {
+    std::filesystem::create_directories(prefix + "/dosdevices");
+    std::filesystem::create_symlink(e, prefix + "/dosdevices/e:");
+    std::filesystem::create_symlink(drives_.Host('D'), prefix + "/dosdevices/d:");
+  }
+  std::vector<std::string> argv;
+  {
+    ScopedEnv prefix("WINEPREFIX", p1.c_str()), variable("VOMAR_DRIVES", nullptr);
+    argv = EntryCommandUnder(platform::DriveMap::FromEnvironment(), "VJC", "E:\\Vomar\\VJC", "E:\\Vomar\\VJC\\JC.bat");
+  }
+  std::vector<std::string> lacks = kMenuLacks;
+  lacks.push_back("WINEPREFIX");
   std::vector<std::string> env = env_;
-  env.push_back("PATH=" + bin + ":/usr/bin:/bin");
-  const Ran ran = RunCommand(argv, kMenuLacks, env);
+  env.push_back("HOME=" + home);
+  const Ran ran = RunCommand(argv, lacks, env);
   EXPECT_EQ(ran.status, 0) << ran.err;
-  std::ifstream in(report);
-  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(said.substr(0, said.find('\n')), drives_.HostOf("E:\\Vomar\\VGQ\\VGi.exe"));
-  EXPECT_NE(said.find("\nd:=" + drives_.Host('D') + "\ne:=" + drives_.Host('E') + "\n"), std::string::npos) << said;
+  EXPECT_EQ(drives_.ReadFile("D:\\KTO.TXT"), "d1\r\n");
+}
+
+// A host folder whose name holds a byte that is no UTF-8 (a share named in an old code page): the
+// map given on the command line is taken byte for byte, whatever the locale.
+TEST_F(StartCommandTest, DrivesAreTakenAsTheBytesGiven) {
+  const std::string folder = drives_.Root() + "/dysk\xB1";
+  std::filesystem::create_directories(folder + "/Vomar/VJC");
+  {
+    std::ofstream bat(folder + "/Vomar/VJC/JC.bat", std::ios::binary);
+    bat << "@echo off\r\necho jest > D:\\JEST.TXT\r\n";
+  }
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    std::filesystem::remove(drives_.HostOf("D:\\JEST.TXT"));
+    std::vector<std::string> env = env_;
+    env.push_back(std::string("LC_ALL=") + locale);
+    const Ran ran = RunCommand({VOMAR_TOOL, "--drives", "D=" + drives_.Host('D') + ";E=" + folder, "--start",
+                                "E:\\Vomar\\VJC\\JC.bat"},
+                               kMenuLacks, env);
+    EXPECT_EQ(ran.status, 0) << locale << ": " << ran.err;
+    EXPECT_EQ(drives_.ReadFile("D:\\JEST.TXT"), "jest\r\n") << locale;
+  }
 }
 
 TEST_F(StartCommandTest, StartsThatCannotBeMadeAreToldInOneLineWithAFailingStatus) {

@@ -49,7 +49,7 @@ class WindowFixtureOf : public ::testing::Test {
   testsupport::TempDrives drives{'C', 'D'};
   platform::PosixFileSystem fs{drives.Map()};
   testsupport::FakeClock clock;
-  platform::PosixShell shell{fs};
+  platform::PosixShell shell{fs, drives.Map()};
   std::vector<QString> reports;
   std::unique_ptr<Fin> fin;
 };

@@ -113,7 +113,7 @@ struct Road {
   testsupport::TempDrives drives{'C', 'D'};
   platform::PosixFileSystem fs{drives.Map()};
   testsupport::FakeClock clock;  // 10:30:00
-  platform::PosixShell shell{fs};
+  platform::PosixShell shell{fs, drives.Map()};
   std::unique_ptr<platform::LogFile> disk;
   std::unique_ptr<TFin> fin;
   std::vector<QString> reports;

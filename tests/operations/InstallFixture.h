@@ -64,6 +64,7 @@ class FinishingShell : public platform::Shell {
   }
   void EndUnseen() override { inner_.EndUnseen(); }
   bool Running() override { return inner_.Running(); }
+  bool Preparing() override { return inner_.Preparing(); }
   std::string LastMessage() override { return inner_.LastMessage(); }
 
   int opened = 0;
@@ -169,7 +170,7 @@ class InstallOnWindow : public ::testing::Test {
   platform::PosixFileSystem posix{drives.Map()};
   platform::FaultyFileSystem fs{posix};
   testsupport::FakeClock clock;
-  platform::PosixShell posixShell{posix};
+  platform::PosixShell posixShell{posix, drives.Map()};
   FinishingShell shell{posixShell};
   std::unique_ptr<TFin> fin;
   std::vector<std::string> errorReports;

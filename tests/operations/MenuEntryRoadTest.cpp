@@ -31,7 +31,7 @@ struct Road {
 
 }  // namespace
 
-class MenuEntryRoad : public InstallOnWindow, public ::testing::WithParamInterface<Road> {
+class MenuWindow : public InstallOnWindow {
  protected:
   void OpenWindowWithMenu() {
     fin = std::make_unique<TFin>(fs, clock, shell, &disk);
@@ -56,8 +56,10 @@ class MenuEntryRoad : public InstallOnWindow, public ::testing::WithParamInterfa
   std::string menuFolder = drives.Root() + "/applications";
   std::string diskFolder = drives.Root() + "/log";
   platform::LogFile disk{diskFolder, clock, "Vomar-instalator 0.1.0"};
-  platform::XdgMenu menu{menuFolder, "/usr/bin/vomar-instalator", drives.Map(), false};
+  platform::XdgMenu menu{menuFolder, "/usr/bin/vomar-instalator", drives.Map()};
 };
+
+class MenuEntryRoad : public MenuWindow, public ::testing::WithParamInterface<Road> {};
 
 TEST_P(MenuEntryRoad, EntryOnlyAfterSuccessAndTheLogKeepsItsLines) {
   const Road& r = GetParam();
@@ -79,7 +81,8 @@ TEST_P(MenuEntryRoad, EntryOnlyAfterSuccessAndTheLogKeepsItsLines) {
   }
   ASSERT_EQ(entries.size(), 1u);
   const auto argv = testsupport::ExecArgv(testsupport::RawEntryValue(entries[0], "Exec").value_or(""));
-  EXPECT_EQ(argv, (std::vector<std::string>{"/usr/bin/vomar-instalator", "--start", r.target}));
+  EXPECT_EQ(argv, (std::vector<std::string>{"/usr/bin/vomar-instalator", "--drives", drives.Map().Text(), "--start",
+                                            r.target}));
   EXPECT_EQ(testsupport::ValidateEntry(entries[0]), "");
   const std::string told = "zapisałem skrót w menu programów   " + entries[0];
   EXPECT_NE(status.find(platform::Utf8ToCp1250(told)), std::string::npos) << platform::Cp1250ToUtf8(status);
@@ -115,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 // there is no entry.
 TEST_F(InstallOnWindow, AnEntryThatCannotBeWrittenIsToldOnTheStatusLineOnly) {
   std::ofstream(drives.Root() + "/plik") << "x";
-  platform::XdgMenu menu(drives.Root() + "/plik/applications", "/usr/bin/vomar-instalator", drives.Map(), false);
+  platform::XdgMenu menu(drives.Root() + "/plik/applications", "/usr/bin/vomar-instalator", drives.Map());
   const std::string installer = PutInstaller({"VJC", "JC"});
   OpenWindow();
   fin->ctx().menu = &menu;
@@ -123,4 +126,22 @@ TEST_F(InstallOnWindow, AnEntryThatCannotBeWrittenIsToldOnTheStatusLineOnly) {
   EXPECT_EQ(InstallLog().back(), "  instalacja zakończona sukcesem"_w);
   EXPECT_EQ(StatusText().rfind(" zainstalowany D:\\Vomar\\VJC   nie zapisałem skrótu w menu programów   D:\\Vomar\\VJC\\JC.bat   (błąd "_w, 0), 0u)
       << platform::Cp1250ToUtf8(StatusText());
+}
+
+// A drive whose host folder's name is no UTF-8: the desktop would refuse the entry, so it is not
+// written, and the status line and the log on disk say why.
+TEST_F(MenuWindow, AnEntryThatCannotBeUtf8IsNotWrittenAndTheLogSaysWhy) {
+  platform::DriveMap map = drives.Map();
+  map.Set('D', drives.Host('D') + "/dysk\xB1");
+  platform::XdgMenu bytes(menuFolder, "/usr/bin/vomar-instalator", map);
+  const std::string installer = PutInstaller({"VJC", "JC"});
+  OpenWindowWithMenu();
+  fin->ctx().menu = &bytes;
+  Install("VJC", installer, "D:\\Vomar\\VJC");
+  EXPECT_EQ(InstallLog().back(), "  instalacja zakończona sukcesem"_w);
+  EXPECT_TRUE(Entries().empty());
+  const std::string why = "nie zapisałem skrótu w menu programów   D:\\Vomar\\VJC\\JC.bat   (błąd 1113: nazwy nie da "
+                          "się zapisać w UTF-8)";
+  EXPECT_NE(StatusText().find(platform::Utf8ToCp1250(why)), std::string::npos) << platform::Cp1250ToUtf8(StatusText());
+  EXPECT_NE(DiskLog().find("  " + why + "\n"), std::string::npos) << DiskLog();
 }

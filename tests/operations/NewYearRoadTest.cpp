@@ -42,7 +42,7 @@ TEST(NewYearRoad, VgiChosenByMouseOpensItsYearByTheVgqRules) {
   platform::PosixFileSystem fs{drives.Map()};
   testsupport::FakeClock clock;
   clock.now = {2024, 1, 8, 10, 0, 0};
-  platform::PosixShell shell{fs};
+  platform::PosixShell shell{fs, drives.Map()};
   TFin fin{fs, clock, shell};
 
   QTest::mouseClick(fin.Vxx->button(CatalogueIndex("VGi")), Qt::LeftButton);

@@ -29,7 +29,7 @@ class OperationWindow : public ::testing::Test {
   testsupport::OrderRecorder order{posix};  // what reached the disk, in order
   platform::FaultyFileSystem fs{order};
   testsupport::FakeClock clock;
-  platform::PosixShell shell{fs};
+  platform::PosixShell shell{fs, drives.Map()};
   TFin fin{fs, clock, shell};
   int logBefore = 0;
 

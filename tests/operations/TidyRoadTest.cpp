@@ -28,7 +28,7 @@ TEST(TidyRoad, VjcDataFolderChosenByMouseLosesItsNumberedFiles) {
   drives.WriteFile(R"(D:\Vomar\VJC\dane\faktury.b01)", "B");
   platform::PosixFileSystem fs{drives.Map()};
   testsupport::FakeClock clock;
-  platform::PosixShell shell{fs};
+  platform::PosixShell shell{fs, drives.Map()};
   TFin fin{fs, clock, shell};
 
   int vjc = 0;

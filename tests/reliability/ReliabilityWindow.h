@@ -60,7 +60,7 @@ class ReliabilityWindow : public ::testing::Test {
   platform::PosixFileSystem posix{drives.Map()};
   platform::FaultyFileSystem fs{posix};
   testsupport::FakeClock clock;
-  platform::PosixShell shell{fs};
+  platform::PosixShell shell{fs, drives.Map()};
   ReportCatcher caught;
   std::vector<QString>& reports = caught.texts;
   std::unique_ptr<TFin> fin;

@@ -125,12 +125,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // One run of the program over the drives, whose file system can kill it.
 struct Program {
-  explicit Program(const testsupport::TempDrives& drives) : posix(drives.Map()) { clock.now = kToday; }
+  explicit Program(const testsupport::TempDrives& drives) : posix(drives.Map()), shell(wire, drives.Map()) {
+    clock.now = kToday;
+  }
   static constexpr platform::LocalTime kToday{2024, 1, 5, 9, 15, 0};
   platform::PosixFileSystem posix;
   Tripwire wire{posix};
   testsupport::FakeClock clock;
-  platform::PosixShell shell{wire};
+  platform::PosixShell shell;
   TFin fin{wire, clock, shell};
 };
 

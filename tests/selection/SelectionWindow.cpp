@@ -20,7 +20,7 @@
 namespace seltest {
 
 SelectionWindow::SelectionWindow(std::initializer_list<char> letters)
-    : drives(letters), fs(drives.Map()), shell(fs) {}
+    : drives(letters), fs(drives.Map()), shell(fs, drives.Map()) {}
 
 SelectionWindow::~SelectionWindow() = default;
 

@@ -61,7 +61,7 @@ class SiteChoiceTest : public ::testing::Test {
   testsupport::TempDrives drives{'C'};
   platform::PosixFileSystem fs{drives.Map()};
   testsupport::FakeClock clock;
-  platform::PosixShell shell{fs};
+  platform::PosixShell shell{fs, drives.Map()};
   std::unique_ptr<TFin> fin;
 };
 

@@ -49,7 +49,7 @@ class WebWindowTest : public ::testing::Test {
   testsupport::OrderRecorder order{posix};  // what reached the disk, in order
   platform::FaultyFileSystem fs{order};
   testsupport::FakeClock clock;
-  platform::PosixShell shell{fs};
+  platform::PosixShell shell{fs, drives.Map()};
   TestServer server;
   std::unique_ptr<platform::LogFile> diskLog;  // in the test's state folder
   std::unique_ptr<TFin> fin;

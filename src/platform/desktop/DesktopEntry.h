@@ -17,6 +17,9 @@ std::string EscapeValue(const std::string& value);
 // The reverse of EscapeValue.
 std::string UnescapeValue(const std::string& value);
 
+// Whether text is well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
+bool IsUtf8(const std::string& text);
+
 // The keys of the group [Desktop Entry], values unescaped; nothing when the text has no such group.
 std::optional<std::vector<std::pair<std::string, std::string>>> ReadEntryKeys(const std::string& text);
 // The value of key among keys, or nothing.

@@ -9,12 +9,12 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 
 #include "platform/text/Cp1250.h"
 #include "platform/errors/Errors.h"
 #include "platform/errors/PosixErrors.h"
 #include "platform/files/PosixFileSystem.h"
+#include "platform/files/FileSystem.h"
 #include "platform/state/XdgFolders.h"
 #include "platform/desktop/DesktopEntry.h"
 
@@ -32,9 +32,10 @@ bool HasControl(const std::string& s) {
   return false;
 }
 
-std::string FileName(const MenuItem& item) {
-  uint32_t hash = 2166136261u;  // FNV-1a of the target as Windows compares names
-  for (unsigned char ch : FoldName(item.target)) hash = (hash ^ ch) * 16777619u;
+// The same target under another map may be another installation: both go into the name.
+std::string FileName(const MenuItem& item, const std::string& drives) {
+  uint32_t hash = 2166136261u;  // FNV-1a of the map and of the target as Windows compares names
+  for (unsigned char ch : drives + "\n" + FoldName(item.target)) hash = (hash ^ ch) * 16777619u;
   std::string code;
   for (char ch : item.code)
     if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9'))
@@ -44,10 +45,35 @@ std::string FileName(const MenuItem& item) {
   return kPrefix + code + "-" + hex + kSuffix;
 }
 
-std::string Title(const MenuItem& item, bool several) {
+std::string Title(const MenuItem& item, bool several, const std::string& where) {
   std::string title = item.code + " " + item.description;
-  if (several) title += " (" + item.folder + ")";
+  if (several) title += " (" + item.folder + (where.empty() ? std::string() : ", " + where) + ")";
   return title;
+}
+
+// "E:\Vomar\VJC\JC.bat" -> "E:\Vomar\VJC"; a root keeps its backslash ("E:\").
+std::string ParentOf(const std::string& path) {
+  const std::size_t slash = path.rfind('\\');
+  if (slash == std::string::npos) return {};
+  return slash <= 2 ? path.substr(0, slash + 1) : path.substr(0, slash);
+}
+
+bool IsRoot(const std::string& path) { return path.size() == 3 && path[1] == ':' && path[2] == '\\'; }
+
+// "No such file" for the program while its installation's parent folder is there. Anything else
+// (a drive not there, a folder on the way missing, no access, a read error) may pass.
+bool GoneForCertain(FileSystem& fs, const std::string& target) {
+  uint32_t attr = 0;
+  const int onTarget = fs.GetAttributes(target, attr);
+  if (onTarget == kFileNotFound) return true;  // the file's folder answered, without it
+  if (onTarget != kPathNotFound) return false;
+  const std::string folder = ParentOf(target);
+  if (folder.empty() || IsRoot(folder) || fs.GetAttributes(folder, attr) != kFileNotFound) return false;
+  const std::string parent = ParentOf(folder);
+  if (!IsRoot(parent)) return true;
+  // A share not mounted yet is an empty folder: its root must show something of the drive.
+  int err = 0;
+  return fs.Find(parent + "*", kFilterAny, err) != nullptr;
 }
 
 int MakeDirs(const std::string& path) {
@@ -102,24 +128,11 @@ bool ReadWhole(const std::string& path, std::string& text) {
   return n == 0 && text.size() < (1u << 20);
 }
 
-bool IsDir(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 }  // namespace
 
-XdgMenu::XdgMenu(std::string folder, std::string tool, DriveMap drives, bool carryDrives)
-    : folder_(std::move(folder)), tool_(std::move(tool)), drives_(std::move(drives)) {
-  if (!carryDrives) return;
-  // A menu starts the command in some other folder than the one the tool was started in.
-  DriveMap absolute;
-  char cwd[PATH_MAX];
-  const std::string here = getcwd(cwd, sizeof cwd) ? cwd : "/";
-  for (char l = 'C'; l <= 'Z'; ++l)
-    if (const auto root = drives_.HostRoot(l)) absolute.Set(l, (*root)[0] == '/' ? *root : here + "/" + *root);
-  drivesVariable_ = absolute.Text();
-}
+XdgMenu::XdgMenu(std::string folder, std::string tool, const DriveMap& drives)
+    // A menu starts the command in some other folder than the one the tool was started in.
+    : folder_(std::move(folder)), tool_(std::move(tool)), drives_(drives.Absolute().Text()) {}
 
 std::string XdgMenu::DefaultFolder() {
   const std::string data = XdgFolder("XDG_DATA_HOME", "/.local/share");
@@ -159,17 +172,20 @@ int XdgMenu::Add(const MenuItem& item, std::string& written) {
   written.clear();
   if (folder_.empty()) return kPathNotFound;
   if (tool_.empty()) return kFileNotFound;
-  const std::string* texts[] = {&item.code, &item.description, &item.folder, &item.target, &tool_};
+  const std::string* texts[] = {&item.code, &item.description, &item.folder, &item.target, &tool_, &drives_};
   for (const std::string* s : texts)
     if (HasControl(*s)) return kInvalidName;
-  if (drivesVariable_ && HasControl(*drivesVariable_)) return kInvalidName;
   if (item.code.empty() || item.target.empty()) return kInvalidParameter;
-  if (int err = MakeDirs(folder_)) return err;
 
-  const std::string path = folder_ + "/" + FileName(item);
-  bool several = false;
-  for (const Entry& e : Entries()) several = several || (e.item.code == item.code && e.path != path);
-  if (int err = WriteReplacing(folder_, path, EntryText(item, Title(item, several), drivesVariable_))) return err;
+  const std::string path = folder_ + "/" + FileName(item, drives_);
+  std::vector<Entry> entries = Entries();
+  std::erase_if(entries, [&path](const Entry& e) { return e.path == path; });
+  entries.push_back({path, item, drives_, {}});
+  const std::string text = EntryText(item, TitleAmong(entries.back(), entries), drives_);
+  // The desktop reads entries as UTF-8 only, and passes over one that is not.
+  if (!IsUtf8(text)) return kNoUnicodeTranslation;
+  if (int err = MakeDirs(folder_)) return err;
+  if (int err = WriteReplacing(folder_, path, text)) return err;
   written = path;
   Retitle();
   return kOk;
@@ -178,13 +194,11 @@ int XdgMenu::Add(const MenuItem& item, std::string& written) {
 std::vector<std::string> XdgMenu::RemoveGone() {
   std::vector<std::string> removed;
   for (const Entry& e : Entries()) {
-    PosixFileSystem fs(e.drives ? DriveMap::Parse(*e.drives) : drives_);
-    std::string host, root;
-    struct stat st;
-    if (fs.HostPath(e.item.target, host) == kOk && stat(host.c_str(), &st) == 0) continue;
-    // Only a drive that is there can tell that its file is gone.
-    if (e.item.target.size() < 2 || fs.HostPath(e.item.target.substr(0, 2) + "\\", root) != kOk || !IsDir(root))
-      continue;
+    // An entry that carries no map cannot be judged: only the map it was made under could.
+    if (!e.drives) continue;
+    PosixFileSystem posix(DriveMap::Parse(*e.drives));
+    FileSystem& fs = lookThrough_ ? lookThrough_(posix) : posix;
+    if (!GoneForCertain(fs, e.item.target)) continue;
     if (unlink(e.path.c_str()) == 0) removed.push_back(e.item.code + "   " + e.item.target);
   }
   if (!removed.empty()) Retitle();
@@ -221,13 +235,24 @@ std::vector<XdgMenu::Entry> XdgMenu::Entries() const {
   return entries;
 }
 
+std::string XdgMenu::TitleAmong(const Entry& e, const std::vector<Entry>& all) {
+  bool several = false, twin = false;
+  for (const Entry& o : all) {
+    if (o.path == e.path || o.item.code != e.item.code) continue;
+    several = true;
+    twin = twin || SameNameNoCase(o.item.folder, e.item.folder);
+  }
+  std::string where;
+  if (twin && e.drives && !e.item.folder.empty())
+    where = Utf8ToCp1250(DriveMap::Parse(*e.drives).HostRoot(e.item.folder[0]).value_or(""));
+  return Title(e.item, several, where);
+}
+
 int XdgMenu::Retitle() {
   const std::vector<Entry> entries = Entries();
-  std::map<std::string, int> perCode;
-  for (const Entry& e : entries) ++perCode[e.item.code];
   int result = kOk;
   for (const Entry& e : entries) {
-    const std::string title = Title(e.item, perCode[e.item.code] > 1);
+    const std::string title = TitleAmong(e, entries);
     if (title == e.name) continue;
     if (int err = WriteReplacing(folder_, e.path, EntryText(e.item, title, e.drives))) result = err;
   }

@@ -58,14 +58,18 @@ DriveMap DriveMap::FromEnvironment() {
   return devices.empty() ? DriveMap{} : FromDosDevices(devices);
 }
 
-std::string DriveMap::DosDevicesFolder() {
+std::string DriveMap::OfficeWinePrefix() {
   std::string prefix = Env("WINEPREFIX");
   if (prefix.empty()) {
     std::string home = Env("HOME");
     if (!home.empty()) prefix = home + "/.wine";
   }
-  if (!prefix.empty() && IsDir(prefix + "/dosdevices")) return prefix + "/dosdevices";
-  return OwnDosDevices();
+  return !prefix.empty() && IsDir(prefix + "/dosdevices") ? prefix : std::string();
+}
+
+std::string DriveMap::DosDevicesFolder() {
+  const std::string office = OfficeWinePrefix();
+  return office.empty() ? OwnDosDevices() : office + "/dosdevices";
 }
 
 std::string DriveMap::Text() const {
@@ -79,17 +83,43 @@ std::string DriveMap::Text() const {
   return text;
 }
 
-DriveMap DriveMap::Parse(const std::string& mapping) {
-  DriveMap map;
+namespace {
+
+// Calls take(part, sound) for each ";"-separated part of a mapping, in order.
+template <typename Take>
+void EachPart(const std::string& mapping, Take take) {
+  bool seen[26] = {};
   std::size_t i = 0;
   while (i <= mapping.size()) {
     std::size_t j = mapping.find(';', i);
     if (j == std::string::npos) j = mapping.size();
-    std::string item = mapping.substr(i, j - i);
-    if (item.size() >= 3 && item[1] == '=' && Index(item[0]) >= 0) map.Set(item[0], item.substr(2));
+    const std::string part = mapping.substr(i, j - i);
+    const int index = part.size() >= 3 && part[1] == '=' ? Index(part[0]) : -1;
+    const bool sound = index >= 0 && !seen[index];
+    if (sound) seen[index] = true;
+    if (!part.empty() && !take(part, sound)) return;
     i = j + 1;
   }
+}
+
+}  // namespace
+
+DriveMap DriveMap::Parse(const std::string& mapping) {
+  DriveMap map;
+  EachPart(mapping, [&map](const std::string& part, bool sound) {
+    if (sound) map.Set(part[0], part.substr(2));
+    return true;
+  });
   return map;
+}
+
+std::string DriveMap::MalformedPart(const std::string& mapping) {
+  std::string malformed;
+  EachPart(mapping, [&malformed](const std::string& part, bool sound) {
+    if (!sound) malformed = part;
+    return sound;
+  });
+  return malformed;
 }
 
 DriveMap DriveMap::FromDosDevices(const std::string& folder) {
@@ -104,6 +134,15 @@ DriveMap DriveMap::FromDosDevices(const std::string& folder) {
     map.Set(letter, realpath(link.c_str(), real) ? std::string(real) : link);
   }
   return map;
+}
+
+DriveMap DriveMap::Absolute() const {
+  DriveMap absolute = *this;
+  char cwd[PATH_MAX];
+  const std::string here = getcwd(cwd, sizeof cwd) ? cwd : "/";
+  for (std::string& root : absolute.roots_)
+    if (!root.empty() && root[0] != '/') root = (here == "/" ? "" : here) + "/" + root;
+  return absolute;
 }
 
 void DriveMap::Set(char letter, std::string hostRoot) {

@@ -20,14 +20,27 @@ class DriveMap {
   static std::string DosDevicesFolder();
   // The map as VOMAR_DRIVES spells it: "C=/some/dir;D=/other/dir", letters in order.
   std::string Text() const;
-  // "C=/some/dir;D=/other/dir"; entries that are no letter C to Z are ignored.
+  // "C=/some/dir;D=/other/dir"; malformed parts are ignored (see MalformedPart).
   static DriveMap Parse(const std::string& mapping);
+  // The first part of a mapping that is not a letter C to Z, "=" and a folder, or that names a
+  // letter a second time, exactly as it stands ("E:/srv/e", " E=/b"); "" when every part is sound.
+  // Empty parts (a ";" at the end) are sound.
+  static std::string MalformedPart(const std::string& mapping);
+  // The Wine prefix of the office: $WINEPREFIX, else ~/.wine, when it has a dosdevices folder;
+  // otherwise "".
+  static std::string OfficeWinePrefix();
   // The drives of a dosdevices folder: its links named c:, d: ...
   static DriveMap FromDosDevices(const std::string& folder);
+
+  // The same map with relative host folders made absolute from the current folder: for a command
+  // that runs in another folder (a menu's, Wine's).
+  DriveMap Absolute() const;
 
   void Set(char letter, std::string hostRoot);
   // The host folder of a letter (either case); nothing when the letter is not mapped.
   std::optional<std::string> HostRoot(char letter) const;
+
+  bool operator==(const DriveMap&) const = default;
 
  private:
   std::array<std::string, 26> roots_{};

@@ -38,6 +38,9 @@ std::string ErrorText(int code) {
     case kFilenameExcedRange: return "nazwa pliku lub rozszerzenie jest za długie"_w;
     case kExeMachineTypeMismatch: return "brak programu dosbox do uruchomienia programu DOS"_w;
     case kDirectory: return "nieprawidłowa nazwa katalogu"_w;
+    case kNoUnicodeTranslation: return "nazwy nie da się zapisać w UTF-8"_w;
+    case kDllInitFailed: return "system nie uruchomił programu"_w;
+    case kTimeout: return "upłynął czas oczekiwania"_w;
     default: return "błąd systemu "_w + std::to_string(code);
   }
 }

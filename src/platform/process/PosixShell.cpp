@@ -17,10 +17,13 @@
 #include "platform/errors/Errors.h"
 #include "platform/errors/PosixErrors.h"
 #include "platform/process/HostPrograms.h"
+#include "platform/process/PosixOutput.h"
 #include "platform/process/ProgramKind.h"
 #include "platform/process/Spawn.h"
 
 namespace platform {
+
+using namespace literals;
 
 namespace {
 
@@ -51,36 +54,6 @@ bool HaveDisplay() {
   return (x && *x) || (w && *w);
 }
 
-// The last line with something on it in the last bytes of a program's output, for a message.
-std::string LastLine(int fd) {
-  struct stat st;
-  if (fd < 0 || fstat(fd, &st) != 0 || st.st_size == 0) return {};
-  char buf[4096];
-  const off_t from = st.st_size > static_cast<off_t>(sizeof buf) ? st.st_size - static_cast<off_t>(sizeof buf) : 0;
-  ssize_t n;
-  do {
-    n = pread(fd, buf, sizeof buf, from);
-  } while (n < 0 && errno == EINTR);
-  if (n <= 0) return {};
-  std::string text(buf, static_cast<std::size_t>(n));
-  std::size_t end = text.size();
-  while (end > 0) {
-    std::size_t begin = text.find_last_of("\r\n", end - 1);
-    begin = begin == std::string::npos ? 0 : begin + 1;
-    std::string line;
-    for (std::size_t i = begin; i < end; ++i)
-      if (static_cast<unsigned char>(text[i]) >= 0x20 && text[i] != 0x7f) line += text[i];
-    const std::size_t a = line.find_first_not_of(' ');
-    if (a != std::string::npos) {
-      line = line.substr(a, line.find_last_not_of(' ') - a + 1);
-      if (line.size() > 200) line.resize(200);
-      return Utf8ToCp1250(line);
-    }
-    end = begin == 0 ? 0 : begin - 1;
-  }
-  return {};
-}
-
 }  // namespace
 
 bool PosixShell::Ended(const Started& s, int ms) {
@@ -107,6 +80,7 @@ int PosixShell::Open(const std::string& file, const std::string& workDir) {
   ForgetEnded();
   last_ = 0;
   SetOutput(-1);
+  told_.clear();
   std::string host;
   if (int err = fs_.HostPath(file, host)) return err;
   struct stat st;
@@ -122,6 +96,19 @@ int PosixShell::Open(const std::string& file, const std::string& workDir) {
   ProgramKind kind;
   std::string head;
   if (int err = KindOfProgram(host, kind, head)) return err;
+  if (kind == ProgramKind::kWindows) {
+    // A window must not freeze while another start makes the same prefix: a short wait only.
+    auto wine = std::make_shared<WineStart>();
+    if (int err = wine->Prepare(drives_, host, folder.empty() ? host.substr(0, host.rfind('/')) : folder, 2000))
+      return err;
+    const bool making = wine->NeedsMaking();
+    if (int err = Launch(wine->Next(), HaveDisplay(), {}, {}, wine)) return err;
+    if (making) {
+      pending_ = wine;
+      making_ = last_;
+    }
+    return kOk;
+  }
   SpawnRequest request;
   request.folder = folder;
   DosRun run;
@@ -132,12 +119,6 @@ int PosixShell::Open(const std::string& file, const std::string& workDir) {
     RemoveRunFiles(run.files, run.folders);
   };
   switch (kind) {
-    case ProgramKind::kWindows: {
-      const std::string wine = FindInPath("wine");
-      if (wine.empty()) return kBadExeFormat;
-      request.argv = {wine, host};
-      break;
-    }
     case ProgramKind::kDos: {
       if (int err = PrepareDosRun(fs_, file, host, workDir, folder, run)) {
         dropRun();
@@ -167,22 +148,46 @@ int PosixShell::Open(const std::string& file, const std::string& workDir) {
     case ProgramKind::kHost:
       request.argv = {host};
       break;
+    case ProgramKind::kWindows:
     case ProgramKind::kNone:
       return kBadExeFormat;
   }
-
-  Spawned spawned;
-  if (int err = Spawn(request, spawned)) {
+  if (int err = Launch(request, seen, run.files, run.folders, nullptr)) {
     dropRun();
     return err;
   }
   SetOutput(output);
+  return kOk;
+}
+
+int PosixShell::Launch(SpawnRequest& request, bool seen, std::vector<std::string> files,
+                       std::vector<std::string> folders, std::shared_ptr<WineStart> wine) {
+  Spawned spawned;
+  if (int err = Spawn(request, spawned)) return err;
+  if (wine) {
+    wine->Spawned();
+    SetOutput(dup(wine->Output()));
+  }
   last_ = spawned.group;
   // The leader may already be gone (and reaped): then there is nothing left to end. Without a
   // pidfd the group itself is asked.
   const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, spawned.group, 0));
-  started_.push_back({spawned.group, pidfd, spawned.lifeline, seen, run.files, run.folders});
+  started_.push_back({spawned.group, pidfd, spawned.lifeline, seen, std::move(files), std::move(folders), std::move(wine)});
   return kOk;
+}
+
+void PosixShell::Advance() {
+  if (!pending_) return;
+  for (const Started& s : started_)
+    if (s.group == making_ && !Ended(s, 0)) return;
+  std::shared_ptr<WineStart> wine = std::move(pending_);
+  pending_.reset();
+  if (int err = wine->MakingEnded()) {
+    told_ = "Wine nie przygotował się: "_w + wine->Told() + " (" + std::to_string(err) + ")";
+    return;
+  }
+  if (const int err = Launch(wine->Next(), HaveDisplay(), {}, {}, wine))
+    told_ = "wine nie ruszył ("_w + std::to_string(err) + " " + ErrorText(err) + ")";
 }
 
 void PosixShell::End(std::vector<Started>::iterator first, std::vector<Started>::iterator last) {
@@ -204,20 +209,34 @@ void PosixShell::End(std::vector<Started>::iterator first, std::vector<Started>:
   started_.erase(first, last);
 }
 
-void PosixShell::EndStarted() { End(started_.begin(), started_.end()); }
+void PosixShell::EndStarted() {
+  // The making's watcher ends Wine's processes with it.
+  pending_.reset();
+  End(started_.begin(), started_.end());
+}
 
 void PosixShell::EndUnseen() {
+  Advance();
   ForgetEnded();
   End(std::stable_partition(started_.begin(), started_.end(), [](const Started& s) { return s.seen; }),
       started_.end());
 }
 
 bool PosixShell::Running() {
+  Advance();
   ForgetEnded();
-  return std::any_of(started_.begin(), started_.end(), [this](const Started& s) { return s.group == last_; });
+  return pending_ || std::any_of(started_.begin(), started_.end(), [this](const Started& s) { return s.group == last_; });
 }
 
-std::string PosixShell::LastMessage() { return LastLine(output_); }
+bool PosixShell::Preparing() {
+  Advance();
+  return pending_ != nullptr;
+}
+
+std::string PosixShell::LastMessage() {
+  Advance();
+  return told_.empty() ? LastLine(output_) : told_;
+}
 
 void PosixShell::SetOutput(int fd) {
   if (output_ >= 0) close(output_);

@@ -18,8 +18,12 @@ class Shell {
   // EndStarted ends them; one with a window on screen stays, for the operator may have to answer it.
   virtual void EndUnseen() = 0;
   // Whether the program that Open started last still runs (an installer that has ended can write
-  // nothing more).
+  // nothing more); a program whose runtime is still being made ready counts as running.
   virtual bool Running() = 0;
+  // Whether the program that Open started last still waits for its runtime to be made ready (the
+  // first start of a Windows program in a Wine prefix takes seconds to minutes): a wait for what
+  // the program does starts after that.
+  virtual bool Preparing() { return false; }
   // The last line of text that the program Open started last wrote as it ran (a DOS machine's
   // last message), in Windows-1250; "" when there is none.
   virtual std::string LastMessage() = 0;

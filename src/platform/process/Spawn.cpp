@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -26,9 +27,14 @@ namespace {
 constexpr int kStatusFd = 3;    // the start's status pipe, until the program has been started
 constexpr int kLifelineFd = 4;  // the watcher's end of the lifeline
 constexpr int kOutputFd = 5;    // the program's standard output and error
+constexpr int kExitFd = 6;      // where the program's wait status goes, when asked for
+constexpr int kEndLockFd = 7;   // the lock that lets the end command run
+constexpr int kLastFd = kEndLockFd;
 
 // How long the program may take to end on SIGTERM before it is killed.
 constexpr int kTermGraceMs = 3000;
+// How long the end command may take before it is killed.
+constexpr int kEndCommandMs = 10000;
 
 std::vector<std::string> MergedEnvironment(const std::vector<std::string>& added) {
   std::vector<std::string> env;
@@ -120,13 +126,45 @@ long long NowMs() {
   return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-// The watcher's life after the program has started: until the program ends by itself, or the
-// lifeline breaks and the group is ended. SIGCHLD is blocked and only let through while waiting.
-void Watch(pid_t program, char** files, char** folders) {
+// Runs the end command and waits for it, killing it when it takes too long. Only calls that are
+// safe after a fork.
+void RunEndCommand(char** argv, char** envp) {
   sigset_t waiting;
   sigprocmask(SIG_SETMASK, nullptr, &waiting);
   sigdelset(&waiting, SIGCHLD);
+  const pid_t end = fork();
+  if (end < 0) return;
+  if (end == 0) {
+    ResetSignals();
+    CloseFrom(3);
+    execve(argv[0], argv, envp);
+    _exit(127);
+  }
+  const long long deadline = NowMs() + kEndCommandMs;
   int st;
+  for (;;) {
+    const pid_t w = waitpid(end, &st, WNOHANG);
+    if (w == end || (w < 0 && errno != EINTR)) return;
+    const long long left = deadline - NowMs();
+    if (left <= 0) {
+      kill(end, SIGKILL);
+      while (waitpid(end, &st, 0) < 0 && errno == EINTR) {
+      }
+      return;
+    }
+    struct timespec tick = {static_cast<time_t>(left / 1000), static_cast<long>(left % 1000) * 1000000};
+    ppoll(nullptr, 0, &tick, &waiting);
+  }
+}
+
+// The watcher's life after the program has started: until the program ends by itself, or the
+// lifeline breaks and the group is ended. SIGCHLD is blocked and only let through while waiting.
+void Watch(pid_t program, char** files, char** folders, bool tellExit, char** endArgv, char** envp,
+           bool endLocked) {
+  sigset_t waiting;
+  sigprocmask(SIG_SETMASK, nullptr, &waiting);
+  sigdelset(&waiting, SIGCHLD);
+  int st = -1;  // stays so when the program was reaped elsewhere: its end is not known
   long long deadline = -1;  // once the lifeline has broken: when the program is killed
   bool broken = false;
   for (;;) {
@@ -154,8 +192,13 @@ void Watch(pid_t program, char** files, char** folders) {
       kill(-getpgrp(), SIGTERM);  // the watcher itself ignores it
     }
   }
+  if (tellExit) {
+    WriteAll(kExitFd, &st, sizeof st);
+    close(kExitFd);
+  }
   for (char** f = files; *f; ++f) unlink(*f);
   for (char** d = folders; *d; ++d) rmdir(*d);
+  if (endArgv[0] && (!endLocked || flock(kEndLockFd, LOCK_EX | LOCK_NB) == 0)) RunEndCommand(endArgv, envp);
   // Whatever the program left running in the group ends with the watcher.
   if (broken) kill(-getpgrp(), SIGKILL);
 }
@@ -182,6 +225,7 @@ int Spawn(const SpawnRequest& request, Spawned& started) {
   const std::vector<std::string> envStrings = MergedEnvironment(request.env);
   std::vector<char*> argv = Pointers(request.argv), envp = Pointers(envStrings);
   std::vector<char*> files = Pointers(request.cleanupFiles), folders = Pointers(request.cleanupFolders);
+  std::vector<char*> endArgv = Pointers(request.endArgv);
   const char* folder = request.folder.empty() ? nullptr : request.folder.c_str();
 
   // status: the errno of a failed start, written by whoever fails; closed unwritten on exec.
@@ -223,15 +267,20 @@ int Spawn(const SpawnRequest& request, Spawned& started) {
     signal(SIGTERM, SIG_IGN);
     signal(SIGINT, SIG_IGN);
     signal(SIGHUP, SIG_IGN);
+    signal(SIGPIPE, SIG_IGN);  // the tool that reads the exit status may be gone
     // Copies above the fixed numbers first, so that placing one never overwrites another.
     const int keptStatus = fcntl(status[1], F_DUPFD, 10);
     const int keptLife = fcntl(life[0], F_DUPFD, 10);
     const int keptOutput = request.output >= 0 ? fcntl(request.output, F_DUPFD, 10) : -1;
+    const int keptExit = request.exitStatus >= 0 ? fcntl(request.exitStatus, F_DUPFD, 10) : -1;
+    const int keptLock = request.endLock >= 0 ? fcntl(request.endLock, F_DUPFD, 10) : -1;
     for (int fd = 0; fd <= 2; ++fd) Place(-1, fd);
     Place(keptStatus, kStatusFd);
     Place(keptLife, kLifelineFd);
     Place(keptOutput, kOutputFd);
-    CloseFrom(kOutputFd + 1);
+    Place(keptExit, kExitFd);
+    Place(keptLock, kEndLockFd);
+    CloseFrom(kLastFd + 1);
 
     struct sigaction chld;
     std::memset(&chld, 0, sizeof chld);
@@ -266,7 +315,10 @@ int Spawn(const SpawnRequest& request, Spawned& started) {
     }
     close(kStatusFd);
     close(kOutputFd);
-    Watch(program, files.data(), folders.data());
+    if (request.exitStatus < 0) close(kExitFd);
+    if (request.endLock < 0) close(kEndLockFd);
+    Watch(program, files.data(), folders.data(), request.exitStatus >= 0, endArgv.data(), envp.data(),
+          request.endLock >= 0);
     _exit(0);
   }
   close(status[1]);

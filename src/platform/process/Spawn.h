@@ -19,6 +19,14 @@ struct SpawnRequest {
   std::vector<std::string> cleanupFiles;    // removed when the program has ended ...
   std::vector<std::string> cleanupFolders;  // ... then these, in this order
   int output = -1;  // the program's standard output and error; -1 for /dev/null
+  // When >= 0: the watcher writes the program's wait status (an int) here once it has ended.
+  int exitStatus = -1;
+  // Run by the watcher (with the program's environment) once the program has ended, however it
+  // ended, and waited for up to ten seconds: what the program leaves running outside its group.
+  // With endLock >= 0 (a descriptor locked with flock, which the watcher holds for the run's
+  // life), only when the watcher can lock it exclusively: no other run shares what it would end.
+  std::vector<std::string> endArgv;
+  int endLock = -1;
 };
 
 // A started program: the watcher's process id, which leads the process group of the program and of

@@ -7,17 +7,21 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 #include "platform/errors/Errors.h"
 #include "platform/errors/PosixErrors.h"
 #include "platform/state/XdgFolders.h"
 #include "platform/process/DosMachine.h"
-#include "platform/process/HostPrograms.h"
 #include "platform/process/Spawn.h"
-#include "platform/process/WinePrefix.h"
+#include "platform/process/PosixWineStart.h"
+#include "platform/text/Cp1250.h"
 
 namespace platform {
+
+using namespace literals;
 
 namespace {
 
@@ -42,27 +46,86 @@ class HeldSignals {
   int fd_ = -1;
 };
 
-// Waits for the run's watcher (the leader of the program's group); on an end signal ends the group.
-void WaitForGroup(pid_t group, const HeldSignals& held, const SpawnRequest& request) {
-  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, group, 0));
-  if (pidfd < 0) return;  // already ended and reaped
+enum class Waited { kEnded, kSignalled, kTimedOut };
+
+// How long a watcher may take to end its program (SIGTERM, then SIGKILL), run its end command and
+// remove the run's files, once its lifeline is closed.
+constexpr int kWatcherEndMs = 15000;
+
+// Waits for the run's watcher (the leader of the program's group), at most limitMs (-1: as long as
+// it takes). On an end signal or at the limit closes the lifeline, so that the watcher ends the
+// group and does what follows the program's end.
+Waited WaitForGroup(const Spawned& started, const HeldSignals& held, const SpawnRequest& request, int limitMs) {
+  const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, started.group, 0));
+  if (pidfd < 0) return Waited::kEnded;  // already ended and reaped
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
   struct pollfd p[2] = {{pidfd, POLLIN, 0}, {held.fd(), POLLIN, 0}};
+  Waited waited = Waited::kEnded;
   while (true) {
-    const int n = poll(p, held.fd() >= 0 ? 2 : 1, -1);
+    int timeout = -1;
+    if (limitMs >= 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(giveUp - std::chrono::steady_clock::now());
+      timeout = static_cast<int>(std::max<long long>(0, left.count()));
+    }
+    const int n = poll(p, held.fd() >= 0 ? 2 : 1, timeout);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 || (p[0].revents & POLLIN)) break;
-    if (p[1].revents & POLLIN) {
-      // The watcher outlives SIGTERM and removes the run's files once the program has gone.
-      kill(-group, SIGTERM);
-      if (!WaitForEnd(pidfd, 3000)) {
-        kill(-group, SIGKILL);
-        WaitForEnd(pidfd, 1000);
-        RemoveRunFiles(request.cleanupFiles, request.cleanupFolders);
-      }
-      break;
+    waited = n == 0 ? Waited::kTimedOut : Waited::kSignalled;
+    close(started.lifeline);
+    if (!WaitForEnd(pidfd, kWatcherEndMs)) {
+      kill(-started.group, SIGKILL);
+      WaitForEnd(pidfd, 1000);
+      RemoveRunFiles(request.cleanupFiles, request.cleanupFolders);
     }
+    break;
   }
   close(pidfd);
+  if (waited == Waited::kEnded) close(started.lifeline);  // held until the end: a kill of the caller ends the program
+  return waited;
+}
+
+void Tell(const StartSettings& settings, const std::string& line) {
+  if (settings.tell) settings.tell(line);
+}
+
+// A Windows program in Wine: the making of the tool's prefix first when it is not ready.
+int StartWindowsProgram(const std::string& host, const std::string& hostWorkDir, const StartSettings& settings,
+                        StartReport& report) {
+  if (!settings.drives) return kBadExeFormat;
+  const HeldSignals held;
+  WineStart wine;
+  if (int err = wine.Prepare(*settings.drives, host, hostWorkDir, settings.wineMakingMs)) return err;
+  const std::string prefix = Utf8ToCp1250(wine.Plan().prefix);
+  if (wine.NeedsMaking()) {
+    Tell(settings, "przygotowuję Wine (pierwsze uruchomienie, najwyżej "_w + std::to_string(settings.wineMakingMs / 1000) +
+                       " s)   " + prefix);
+    Spawned making;
+    if (int err = Spawn(wine.Next(), making)) return err;
+    wine.Spawned();
+    const Waited waited = WaitForGroup(making, held, wine.Next(), settings.wineMakingMs);
+    if (waited == Waited::kSignalled) return kOk;  // the caller ends of its signal as the mask goes
+    if (waited == Waited::kTimedOut) {
+      report.told = "Wine nie przygotował się w ciągu "_w + std::to_string(settings.wineMakingMs / 1000) + " s";
+      return kTimeout;
+    }
+    if (int err = wine.MakingEnded()) {
+      report.told = wine.Told();
+      return err;
+    }
+    std::string c = "Wine gotowy; jego dysk C: to jego własny folder   "_w + prefix + "/drive_c";
+    if (!wine.Plan().officeC.empty())
+      c += "   z dowiązaniami do folderów dysku C:   "_w + Utf8ToCp1250(wine.Plan().officeC);
+    Tell(settings, c);
+  }
+  for (const std::string& name : wine.Hidden())
+    Tell(settings, "C:\\" + Utf8ToCp1250(name) + "   dysku C: jest w Wine niewidoczny: Wine ma tam własny folder"_w);
+  Spawned started;
+  if (int err = Spawn(wine.Next(), started)) return err;
+  wine.Spawned();
+  if (WaitForGroup(started, held, wine.Next(), -1) != Waited::kEnded) return kOk;
+  const int err = wine.ProgramEnded();
+  if (err) report.told = wine.Told();
+  return err;
 }
 
 // "E:\Vomar\VJC\JC.bat" -> "E:\Vomar\VJC"; a file in a root keeps the root's backslash.
@@ -79,8 +142,9 @@ std::string OfficeDosSettings() {
   return config.empty() ? std::string() : config + "/vomar-instalator/dosbox.conf";
 }
 
-int StartAndWait(FileSystem& fs, const std::string& file, const StartSettings& settings, ProgramKind& kind) {
-  kind = ProgramKind::kNone;
+int StartAndWait(FileSystem& fs, const std::string& file, const StartSettings& settings, StartReport& report) {
+  report = StartReport{};
+  ProgramKind& kind = report.kind;
   std::string host;
   if (int err = fs.HostPath(file, host)) return err;
   struct stat st;
@@ -96,38 +160,22 @@ int StartAndWait(FileSystem& fs, const std::string& file, const StartSettings& s
   } else if (int err = KindOfProgram(host, kind, head)) {
     return err;
   }
+  if (kind == ProgramKind::kWindows) return StartWindowsProgram(host, hostWorkDir, settings, report);
+  // Scripts and host programs are not what an installation leaves behind.
+  if (kind != ProgramKind::kDos) return kBadExeFormat;
+
   SpawnRequest request;
   DosRun run;
-  switch (kind) {
-    case ProgramKind::kDos: {
-      const DosExtras extras{settings.dosBefore, settings.dosSettingsFile};
-      if (int err = PrepareDosRun(fs, file, host, workDir, hostWorkDir, run, extras)) {
-        RemoveRunFiles(run.files, run.folders);
-        return err;
-      }
-      request.argv = run.argv;
-      request.env = run.env;
-      request.folder = run.folder;
-      request.cleanupFiles = run.files;
-      request.cleanupFolders = run.folders;
-      break;
-    }
-    case ProgramKind::kWindows: {
-      const std::string wine = FindInPath("wine");
-      if (wine.empty()) return kBadExeFormat;
-      request.argv = {wine, host};
-      request.folder = hostWorkDir;
-      if (settings.drives) {
-        std::string prefix;
-        if (int err = WinePrefixFor(*settings.drives, settings.drivesFromVariable, prefix)) return err;
-        request.env.push_back("WINEPREFIX=" + prefix);
-      }
-      break;
-    }
-    default:
-      // Scripts and host programs are not what an installation leaves behind.
-      return kBadExeFormat;
+  const DosExtras extras{settings.dosBefore, settings.dosSettingsFile};
+  if (int err = PrepareDosRun(fs, file, host, workDir, hostWorkDir, run, extras)) {
+    RemoveRunFiles(run.files, run.folders);
+    return err;
   }
+  request.argv = run.argv;
+  request.env = run.env;
+  request.folder = run.folder;
+  request.cleanupFiles = run.files;
+  request.cleanupFolders = run.folders;
 
   const HeldSignals held;
   Spawned started;
@@ -135,10 +183,7 @@ int StartAndWait(FileSystem& fs, const std::string& file, const StartSettings& s
     RemoveRunFiles(run.files, run.folders);
     return err;
   }
-  WaitForGroup(started.group, held, request);
-  // Held until the program has ended: a kill of this command closes it, and the watcher then ends
-  // the program too.
-  close(started.lifeline);
+  WaitForGroup(started, held, request, -1);
   return kOk;
 }
 

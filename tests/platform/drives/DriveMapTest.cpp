@@ -54,6 +54,29 @@ TEST(DriveMapParse, LettersMapToFoldersAndOthersAreIgnored) {
   EXPECT_FALSE(DriveMap::Parse("").HostRoot('C'));
 }
 
+TEST(DriveMapParse, TheFirstMalformedPartIsNamedAsItStands) {
+  struct Case {
+    const char* label;
+    const char* mapping;
+    const char* malformed;
+  };
+  const Case cases[] = {
+      {"sound", "C=/srv/c;d=/media/dane/;Z=/", ""},
+      {"empty_and_trailing_parts", ";C=/srv/c;;", ""},
+      {"colon_for_equals", "E:/srv/e", "E:/srv/e"},
+      {"space_before_a_letter", "C=/a; E=/b", " E=/b"},
+      {"no_folder", "C=/a;X=", "X="},
+      {"no_such_letter", "A=/floppy;C=/a", "A=/floppy"},
+      {"a_letter_twice", "E=/a;e=/b", "e=/b"},
+      {"a_word", "garbage", "garbage"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DriveMap::MalformedPart(c.mapping), c.malformed) << c.label;
+  // The sound parts of a malformed map still map; the first of a letter given twice holds.
+  const DriveMap m = DriveMap::Parse("C=/a; E=/b;E=/e;E=/f");
+  EXPECT_EQ(m.HostRoot('C'), "/a");
+  EXPECT_EQ(m.HostRoot('E'), "/e");
+}
+
 class DriveMapEnvironment : public ::testing::Test {
  protected:
   testsupport::TempDrives tmp_{'H'};

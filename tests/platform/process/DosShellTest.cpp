@@ -88,7 +88,7 @@ class DosShellTest : public FileSystemTest {
   std::string runs_ = drives_.Root() + "/runs";
   ScopedEnv tmpdir_{"TMPDIR", runs_.c_str()};
   ScopedEnv named_{"VOMAR_DOSBOX", nullptr};
-  PosixShell shell_{fs_};
+  PosixShell shell_{fs_, drives_.Map()};
 };
 
 TEST_F(DosShellTest, InstallerUnpacksIntoItsStoreAndTheMachineCloses) {
@@ -262,7 +262,7 @@ class DosEveryDriveTest : public DosShellTest, public ::testing::WithParamInterf
   testsupport::TempDrives all_{'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N',
                                'O', 'P', 'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y'};
   PosixFileSystem allFs_{all_.Map()};
-  PosixShell allShell_{allFs_};
+  PosixShell allShell_{allFs_, all_.Map()};
 };
 
 TEST_P(DosEveryDriveTest, InstallerRunsWhateverItsName) {
@@ -328,7 +328,7 @@ TEST_F(DosShellTest, NoMachineOutlivesTheToolHoweverItEnds) {
     ASSERT_GE(tool, 0);
     if (tool == 0) {
       close(go[1]);
-      PosixShell shell(fs_);
+      PosixShell shell(fs_, drives_.Map());
       if (shell.Open("C:\\Veks\\VJC.exe", "C:\\Veks") != 0) _exit(1);
       char byte;
       while (read(go[0], &byte, 1) < 0 && errno == EINTR) {

@@ -12,14 +12,21 @@
 
 #include <chrono>
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <cstdlib>
 #include <functional>
 #include <thread>
 
 #include "platform/files/FileSystemFixture.h"
 #include "platform/process/PosixShell.h"
+#include "support/Await.h"
+#include "support/ScopedEnv.h"
+#include "support/StandInWine.h"
 
 using namespace platform;
+using namespace platform::literals;
 
 namespace {
 
@@ -35,7 +42,7 @@ bool WaitFor(const testsupport::TempDrives& drives, const std::string& winPath) 
 
 class ShellTest : public FileSystemTest {
  protected:
-  PosixShell shell_{fs_};
+  PosixShell shell_{fs_, drives_.Map()};
 };
 
 TEST_F(ShellTest, ScriptWithoutExecuteBitRunsThroughItsInterpreterInTheWorkingFolder) {
@@ -82,32 +89,42 @@ TEST_F(ShellTest, NonProgramsAreNotStarted) {
   EXPECT_EQ(shell_.Open("C:\\s.exe", "C:\\brak"), kPathNotFound);
 }
 
-TEST_F(ShellTest, WindowsProgramNeedsWine) {
-  // A DOS stub whose header offset at 0x3C leads to "PE\0\0" (its relocation table at 0x40).
-  std::string pe(0x90, '\0');
-  pe[0] = 'M', pe[1] = 'Z', pe[0x18] = '\x40', pe[0x3C] = '\x80';
-  pe.replace(0x80, 4, std::string("PE\0\0", 4));
-  drives_.WriteFile("C:\\win.exe", pe);
-  std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
-  setenv("PATH", (drives_.Root() + "/no-wine-here").c_str(), 1);
-  EXPECT_EQ(shell_.Open("C:\\win.exe", "C:\\"), kBadExeFormat);
-  // A wine found in PATH is handed the program.
-  std::string bin = drives_.Root() + "/bin";
-  mkdir(bin.c_str(), 0755);
-  drives_.WriteFile("C:\\log", "");
-  std::string fake = "#!/bin/sh\necho \"$1\" > '" + Host("C:\\log") + "'\n";
-  drives_.WriteFile("C:\\wine", fake);
-  ASSERT_EQ(rename(Host("C:\\wine").c_str(), (bin + "/wine").c_str()), 0);
-  ASSERT_EQ(chmod((bin + "/wine").c_str(), 0755), 0);
-  setenv("PATH", bin.c_str(), 1);
-  EXPECT_EQ(shell_.Open("C:\\win.exe", "C:\\"), 0);
-  setenv("PATH", saved.c_str(), 1);
-  std::string said;
-  for (int i = 0; i < 200 && said.empty(); ++i) {
-    said = drives_.ReadFile("C:\\log");
-    if (said.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+// A Windows installer runs in the tool's own Wine prefix, in its working folder as Wine sees it
+// through drive_c; the prefix is made first, and while it is, the installer counts as running.
+TEST_F(ShellTest, WindowsInstallerRunsInTheToolsPrefixOnceItIsMade) {
+  drives_.WriteFile("C:\\Veks\\win.exe", testsupport::PeProgramBytes());
+  {
+    testsupport::ScopedEnv path("PATH", (drives_.Root() + "/no-wine-here").c_str());
+    EXPECT_EQ(shell_.Open("C:\\Veks\\win.exe", "C:\\Veks"), kBadExeFormat);
   }
-  EXPECT_EQ(said, Host("C:\\win.exe") + "\n");
+  const std::string report = drives_.Root() + "/wine-report";
+  const std::string bin = testsupport::MakeStandInWine(drives_.Root() + "/bin", report);
+  testsupport::ScopedEnv path("PATH", (bin + ":/usr/bin:/bin").c_str());
+  testsupport::ScopedEnv data("XDG_DATA_HOME", (drives_.Root() + "/data").c_str());
+  testsupport::ScopedEnv home("HOME", (drives_.Root() + "/home").c_str()), prefix("WINEPREFIX", nullptr);
+  std::ofstream(bin + "/hang") << "";
+  ASSERT_EQ(shell_.Open("C:\\Veks\\win.exe", "C:\\Veks"), 0);
+  EXPECT_TRUE(shell_.Preparing());
+  EXPECT_TRUE(shell_.Running());
+  std::filesystem::remove(bin + "/hang");
+  ASSERT_TRUE(testsupport::Await([this] { return !shell_.Preparing(); }, 20000));
+  ASSERT_TRUE(testsupport::Await([this] { return !shell_.Running(); }, 20000));
+  std::vector<std::string> said;
+  std::istringstream lines(testsupport::ReadHostFile(report));
+  for (std::string line; std::getline(lines, line);) said.push_back(line);
+  ASSERT_GE(said.size(), 3u);
+  const std::string own = said[2];
+  EXPECT_EQ(own.rfind(drives_.Root() + "/data/vomar-instalator/wine/", 0), 0u) << own;
+  EXPECT_EQ(said[0], own + "/drive_c/Veks/win.exe");
+  EXPECT_EQ(said[1], own + "/drive_c/Veks");
+
+  // A making that fails: the installer never starts, and Wine's last words are the message.
+  std::ofstream(bin + "/fail") << "";
+  PosixShell other(fs_, DriveMap::Parse("C=" + drives_.Host('C')));
+  ASSERT_EQ(other.Open("C:\\Veks\\win.exe", "C:\\Veks"), 0);
+  ASSERT_TRUE(testsupport::Await([&other] { return !other.Running(); }, 20000));
+  EXPECT_FALSE(other.Preparing());
+  EXPECT_EQ(other.LastMessage(), "Wine nie przygotował się: wineboot: brak miejsca (1114)"_w);
 }
 
 TEST_F(ShellTest, StartedProgramsLeaveNoZombies) {
@@ -156,7 +173,7 @@ TEST_F(ShellTest, WithoutCloseRangeAndPidfdsStartingDoesNotWaitAndEndingStillEnd
   drives_.WriteFile("C:\\s.exe", "#!/bin/sh\necho $$ > pid.txt\nexec sleep 30\n");
   const int result = InChild([this] {
     if (!RefuseNewProcessCalls()) return 10;
-    PosixShell shell(fs_);
+    PosixShell shell(fs_, drives_.Map());
     const auto before = std::chrono::steady_clock::now();
     if (shell.Open("C:\\s.exe", "C:\\") != 0) return 11;
     if (std::chrono::steady_clock::now() - before > std::chrono::seconds(5)) return 12;  // waited for the program
@@ -184,7 +201,7 @@ TEST_F(ShellTest, StartedProgramKeepsNoneOfTheToolsStandardDescriptors) {
     dup2(out[1], 1);
     dup2(out[1], 2);
     close(out[1]);
-    PosixShell shell(fs_);
+    PosixShell shell(fs_, drives_.Map());
     shell.Open("C:\\s.exe", "C:\\");
     // The tool lets go of the pipe and runs on, and so does what it started.
     const int null = open("/dev/null", O_RDWR);

@@ -1,6 +1,6 @@
 // Starting an installed program by itself and waiting for it: a real batch file in DOSBox with no
-// display, the office's own DOSBox settings, a Windows program in a stand-in wine with the tool's
-// drives, the errors of a start that cannot be made, and an end signal that ends the program too.
+// display, the office's own DOSBox settings, the errors of a start that cannot be made, and an end
+// signal that ends the program too. (Windows programs: WineStartTest.cpp.)
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -29,11 +29,6 @@ int RunFolders(const std::string& runs) {
   return n;
 }
 
-std::string ReadHost(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace
 
 class StartProgramTest : public FileSystemTest {
@@ -43,7 +38,7 @@ class StartProgramTest : public FileSystemTest {
     settings_.dosBefore = {"keyb pl 852"};
     settings_.drives = &drives_.Map();
   }
-  int Start(const std::string& file) { return StartAndWait(fs_, file, settings_, kind_); }
+  int Start(const std::string& file) { return StartAndWait(fs_, file, settings_, report_); }
 
   std::string runs_ = drives_.Root() + "/runs";
   ScopedEnv tmpdir_{"TMPDIR", runs_.c_str()};
@@ -52,7 +47,7 @@ class StartProgramTest : public FileSystemTest {
   ScopedEnv display_{"DISPLAY", nullptr}, wayland_{"WAYLAND_DISPLAY", nullptr};
   ScopedEnv video_{"SDL_VIDEODRIVER", nullptr}, audio_{"SDL_AUDIODRIVER", nullptr};
   StartSettings settings_;
-  ProgramKind kind_ = ProgramKind::kNone;
+  StartReport report_;
 };
 
 TEST_F(StartProgramTest, BatchFileRunsInItsFolderWithThePolishKeyboardAndTheMachineEnds) {
@@ -87,31 +82,6 @@ TEST_F(StartProgramTest, OfficeSettingsAreReadAfterTheToolsOwn) {
   }
 }
 
-TEST_F(StartProgramTest, WindowsProgramRunsInWineWithTheToolsDrivesAndIsWaitedFor) {
-  drives_.WriteFile("D:\\Vomar\\VGQ\\VGi.exe", testsupport::PeProgramBytes());
-  const std::string report = drives_.Root() + "/wine-report";
-  const std::string bin = testsupport::MakeStandInWine(drives_.Root() + "/bin", report);
-  ScopedEnv path("PATH", (bin + ":/usr/bin:/bin").c_str());
-  ScopedEnv data("XDG_DATA_HOME", (drives_.Root() + "/data").c_str());
-  settings_.drivesFromVariable = true;
-  ASSERT_EQ(Start("D:\\Vomar\\VGQ\\VGi.exe"), kOk);
-  const std::string said = ReadHost(report);
-  ASSERT_FALSE(said.empty()) << "wine was not waited for";
-  const std::string prefixBase = drives_.Root() + "/data/vomar-instalator/wine/";
-  EXPECT_EQ(said.substr(0, said.find('\n')), Host("D:\\Vomar\\VGQ\\VGi.exe"));
-  EXPECT_NE(said.find("\n" + Host("D:\\Vomar\\VGQ") + "\n" + prefixBase), std::string::npos) << said;
-  EXPECT_NE(said.find("\nc:=" + drives_.Host('C') + "\nd:=" + drives_.Host('D') + "\n"), std::string::npos) << said;
-
-  // A map read from a prefix's dosdevices keeps that prefix.
-  const std::string prefix = drives_.Root() + "/prefix";
-  std::filesystem::create_directories(prefix + "/dosdevices");
-  ScopedEnv winePrefix("WINEPREFIX", prefix.c_str());
-  settings_.drivesFromVariable = false;
-  std::filesystem::remove(report);
-  ASSERT_EQ(Start("D:\\Vomar\\VGQ\\VGi.exe"), kOk);
-  EXPECT_NE(ReadHost(report).find("\n" + prefix + "\n"), std::string::npos) << ReadHost(report);
-}
-
 TEST_F(StartProgramTest, StartsThatCannotBeMadeAnswerWhatWasMissing) {
   drives_.WriteFile("C:\\Vomar\\VJC\\JC.bat", "@echo off\r\n");
   drives_.WriteFile("C:\\Vomar\\VGQ\\VGi.exe", testsupport::PeProgramBytes());
@@ -137,7 +107,7 @@ TEST_F(StartProgramTest, StartsThatCannotBeMadeAnswerWhatWasMissing) {
     ScopedEnv dosbox("VOMAR_DOSBOX", c.dosbox);
     ScopedEnv path("PATH", c.path ? c.path : std::getenv("PATH"));
     EXPECT_EQ(Start(c.file), c.error) << c.label;
-    EXPECT_EQ(kind_, c.kind) << c.label;
+    EXPECT_EQ(report_.kind, c.kind) << c.label;
     EXPECT_EQ(RunFolders(runs_), 0) << c.label;
   }
 }
