@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fileops/FileOps.h"
+#include "fileops/StatusKeeper.h"
 #include "operations/Pif.h"
 #include "platform/text/Cp1250.h"
 #include "platform/errors/Errors.h"
@@ -152,8 +153,9 @@ void InstallDosProgramHeld(selection::Context& x, const std::string& installerPa
     x.log.LogAlert("nazwa lub ścieżka instalatora nie mieści się w pliku PIF   "_w + installerPath);
     return;
   }
-  if (!fileops::CopyTree(x.fs, x.log, fileops::kDelete, unpackDir, "")) {
-    x.log.Log("zablokowany "_w + unpackDir);
+  fileops::StatusKeeper walk(x.log);
+  if (!fileops::CopyTree(x.fs, walk, fileops::kDelete, unpackDir, "")) {
+    x.log.Log("zablokowany "_w + unpackDir + "   -" + walk.last);
     return;
   }
   if (fileops::ProbeAccess(x.fs, x.log, x.c.InstDir + "\\")) {
@@ -210,11 +212,13 @@ void InstallDosProgramHeld(selection::Context& x, const std::string& installerPa
     Failed(x);
     return;
   }
-  const bool moved = fileops::CopyTree(x.fs, x.log, fileops::kMove, unpackedProgram, programDir);
+  const bool moved = fileops::CopyTree(x.fs, walk, fileops::kMove, unpackedProgram, programDir);
   if (moved) {
     x.log.Log("instalacja zakończona sukcesem"_w);
     end.Succeeded();
   } else {
+    // What stopped the move, by its name: it stays in the store, the rest of the program moved in.
+    x.log.Log("nie mogę przenieść   "_w + unpackedProgram + "   do   " + programDir + "   -" + walk.last);
     x.log.Log("INSTALACJA ZAKOŃCZYŁA SIĘ NIEPOWODZENIEM"_w);
   }
   const std::string batch = x.c.InstDir + "\\" + x.c.Stem + ".bat";

@@ -307,7 +307,7 @@ TEST_F(InstallOnWindow, LockedLeftoverUnpackFolderStopsAndKeepsThePif) {
 
   const std::vector<std::string> log = InstallLog();
   ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back(), "  zablokowany C:\\Veks\\VJC");
+  EXPECT_EQ(log.back(), "  zablokowany C:\\Veks\\VJC   - nie mogę skasować C:\\Veks\\VJC\\!JC!\\stary.dat"_w);
   EXPECT_EQ(shell.opened, 0);
   EXPECT_EQ(drives.ReadFile("C:\\Veks\\VJC-1-20.pif").size(), 967u);
   EXPECT_TRUE(drives.PathExists("C:\\Veks\\VJC\\!JC!\\stary.dat"));
@@ -379,6 +379,8 @@ TEST_F(InstallOnWindow, TreeMoveThatAnswersFalseStillRunsTheLaterSteps) {
   Install("VJC", installer, "D:\\Vomar\\VJC");
 
   ExpectLog(InstallLog(), {"  @@@   Instaluję   VJC-1-20.exe   w   D:\\Vomar\\VJC   @@@"_w, "  rozpakowanie trwało 1 s"_w,
+                           "  nie mogę przenieść   C:\\Veks\\VJC\\!JC!   do   D:\\Vomar\\VJC\\!JC!   - nie mogę usunąć "
+                           "folderu C:\\Veks\\VJC\\!JC!\\HELPY (błąd 5: odmowa dostępu)"_w,
                            kFailure});
   // The batch file, the PIF deletion and the clean-up still ran.
   EXPECT_EQ(drives.ReadFile("D:\\Vomar\\VJC\\JC.bat"), "@echo off\r\ncd !JC!\r\n");

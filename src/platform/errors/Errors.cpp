@@ -38,9 +38,12 @@ std::string ErrorText(int code) {
     case kFilenameExcedRange: return "nazwa pliku lub rozszerzenie jest za długie"_w;
     case kExeMachineTypeMismatch: return "brak programu dosbox do uruchomienia programu DOS"_w;
     case kDirectory: return "nieprawidłowa nazwa katalogu"_w;
+    case kCantAccessFile: return "system nie może uzyskać dostępu do pliku"_w;
     default: return "błąd systemu "_w + std::to_string(code);
   }
 }
+
+std::string ErrorNumberText(int code) { return "błąd "_w + std::to_string(code) + ": " + ErrorText(code); }
 
 IoError::IoError(int code)
     : IoError(code, "Błąd wejścia/wyjścia "_w + std::to_string(code) + ": " + ErrorText(code)) {}
