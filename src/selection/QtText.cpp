@@ -11,7 +11,9 @@ QString ToQ(const std::string& cp1250) {
   for (std::size_t i = 0; i < cp1250.size();) {
     char32_t cp;
     if (!platform::NextChar(cp1250, i, cp)) cp = U'?';
-    else if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;  // a byte of a host name that is no UTF-8
+    // A byte of a host name that is no UTF-8; a control character of a name, which would break
+    // the line it is shown in.
+    else if ((cp >= 0xD800 && cp <= 0xDFFF) || (cp < 0x20 && cp != U'\t' && cp != 0)) cp = 0xFFFD;
     if (cp > 0xFFFF) {
       out += QChar(QChar::highSurrogate(cp));
       out += QChar(QChar::lowSurrogate(cp));
