@@ -93,15 +93,24 @@ class Quiet : public fileops::Reporter {
 const std::string kBackslash = "\xC1\x9C";
 const std::string kDot = "\xC0\xAE";
 
-TEST(HostileNames, AHostNameSpellingABackslashInDisguiseNamesNoOtherFile) {
+struct SpellingCase {
+  const char* what;
+  std::string hostName;  // in the unpack folder, spelling a path to the installer beside it
+};
+
+void PrintTo(const SpellingCase& c, std::ostream* os) { *os << c.what; }
+
+class HostNameSpellingAPath : public ::testing::TestWithParam<SpellingCase> {};
+
+// Listed, the name is one of its own, and clearing the unpack folder, as an installation does
+// first, erases it and leaves the installer alone.
+TEST_P(HostNameSpellingAPath, NamesNoOtherFile) {
   testsupport::TempDrives drives{'C'};
   platform::PosixFileSystem fs{drives.Map()};
   Quiet quiet;
-  // The leftover unpack folder of an installer, beside the installer itself.
   drives.WriteFile(R"(C:\Veks\VJC-1-20.exe)", "MZ installer");
   drives.MakeDirs(R"(C:\Veks\VJC)");
-  const std::string disguised = "a" + kBackslash + ".." + kBackslash + kDot + kDot + kBackslash + "VJC-1-20.exe";
-  { std::ofstream(drives.Host('C') + "/Veks/VJC/" + disguised) << "x"; }
+  { std::ofstream(drives.Host('C') + "/Veks/VJC/" + GetParam().hostName) << "x"; }
 
   int err = 0;
   auto search = fs.Find(R"(C:\Veks\VJC\*.*)", platform::kFilterAny, err);
@@ -116,25 +125,18 @@ TEST(HostileNames, AHostNameSpellingABackslashInDisguiseNamesNoOtherFile) {
   EXPECT_TRUE(seen);
   search.reset();
 
-  // Clearing the unpack folder, as an installation does first, leaves the installer alone.
-  fileops::CopyTree(fs, quiet, fileops::kDelete, R"(C:\Veks\VJC)", "");
-  EXPECT_EQ(drives.ReadFile(R"(C:\Veks\VJC-1-20.exe)"), "MZ installer");
-}
-
-// A host name may hold a real backslash: listed as it is, it would spell a path that climbs out of
-// its folder to the installer beside it.
-TEST(HostileNames, AHostNameHoldingBackslashesNamesOnlyItself) {
-  testsupport::TempDrives drives{'C'};
-  platform::PosixFileSystem fs{drives.Map()};
-  Quiet quiet;
-  drives.WriteFile(R"(C:\Veks\VJC-1-20.exe)", "MZ installer");
-  drives.MakeDirs(R"(C:\Veks\VJC)");
-  { std::ofstream(drives.Host('C') + "/Veks/VJC/x\\..\\..\\VJC-1-20.exe") << "x"; }
-
   EXPECT_TRUE(fileops::CopyTree(fs, quiet, fileops::kDelete, R"(C:\Veks\VJC)", ""));
   EXPECT_EQ(drives.ReadFile(R"(C:\Veks\VJC-1-20.exe)"), "MZ installer");
   EXPECT_FALSE(drives.PathExists(R"(C:\Veks\VJC)"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    HostileNames, HostNameSpellingAPath,
+    ::testing::Values(SpellingCase{"BackslashInDisguise", "a" + kBackslash + ".." + kBackslash + kDot + kDot +
+                                                              kBackslash + "VJC-1-20.exe"},
+                      // A Linux name may hold real backslashes.
+                      SpellingCase{"RealBackslashes", "x\\..\\..\\VJC-1-20.exe"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace reltest
