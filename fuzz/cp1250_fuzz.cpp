@@ -1,12 +1,14 @@
 // The Windows-1250 conversions at the host border: every byte the code page defines survives the
-// way to UTF-8 and back, the way out always gives valid UTF-8, and a host name comes in either as
-// the very name it is or with "?" where the code page cannot hold it - never as another name.
+// way to UTF-8 and back, the way out always gives valid UTF-8, and a host name comes in as one form
+// that a Windows path holds as it is and that leads back to exactly that name's bytes.
 #include "FuzzSupport.h"
+#include "platform/drives/WinPath.h"
 #include "platform/text/Cp1250.h"
+#include "platform/text/NameForm.h"
 
 namespace {
 
-// The five bytes Windows-1250 leaves undefined.
+// The five bytes Windows-1250 leaves undefined; the first begins an escape.
 bool Undefined(unsigned char c) { return c == 0x81 || c == 0x83 || c == 0x88 || c == 0x90 || c == 0x98; }
 
 // Strict UTF-8: shortest forms only, no surrogates, nothing past U+10FFFF.
@@ -33,6 +35,20 @@ bool ValidUtf8(const std::string& s) {
   return true;
 }
 
+// Text the tool made itself: every undefined byte begins a well-formed escape.
+bool WellFormed(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t cp;
+    if (!platform::NextChar(text, i, cp)) return false;
+  }
+  return true;
+}
+
+bool CouldBeAHostName(const std::string& bytes) {
+  return !bytes.empty() && bytes != "." && bytes != ".." && bytes.find('/') == std::string::npos &&
+         bytes.find('\0') == std::string::npos;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -41,21 +57,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // The input as Windows-1250 text.
   const std::string utf8 = platform::Cp1250ToUtf8(bytes);
   FUZZ_CHECK(ValidUtf8(utf8));
-  std::string expected = bytes;
-  for (char& c : expected)
-    if (Undefined(static_cast<unsigned char>(c))) c = '?';
-  FUZZ_CHECK(platform::Utf8ToCp1250(utf8) == expected);
+  const std::string back = platform::Utf8ToCp1250(utf8);
+  FUZZ_CHECK(WellFormed(back));
+  FUZZ_CHECK(platform::Utf8ToCp1250(platform::Cp1250ToUtf8(back)) == back);
+  bool plain = true;
+  for (char c : bytes) plain &= !Undefined(static_cast<unsigned char>(c));
+  if (plain) FUZZ_CHECK(back == bytes);
   FUZZ_CHECK(platform::FoldName(bytes).size() == bytes.size());
   FUZZ_CHECK(platform::SameNameNoCase(bytes, platform::FoldName(bytes)));
   FUZZ_CHECK(platform::UpperAZ(bytes).size() == bytes.size());
 
   // The input as a host name in UTF-8 (or not).
-  const std::string name = platform::Utf8ToCp1250(bytes);
-  FUZZ_CHECK(name.size() <= bytes.size());
-  if (name.find('?') == std::string::npos) {
-    // Taken without a "?", the name leads back to the very bytes it came from.
-    FUZZ_CHECK(platform::Cp1250ToUtf8(name) == bytes);
+  const std::string text = platform::Utf8ToCp1250(bytes);
+  FUZZ_CHECK(WellFormed(text));
+  if (!CouldBeAHostName(bytes)) return 0;
+  const std::string name = platform::ToolNameOfUtf8(bytes);
+  FUZZ_CHECK(WellFormed(name));
+  std::string host;
+  FUZZ_CHECK(platform::Utf8OfToolName(name, host));
+  FUZZ_CHECK(host == bytes);
+  FUZZ_CHECK(platform::CanonicalName(name) == name);
+  // Windows keeps it as it is, as a folder on the way and as the last name.
+  if (bytes.size() <= platform::kMaxHostNameBytes) {
+    platform::WinPath wp;
+    const int err = platform::ParseWinPath("C:\\" + name + "\\" + name, false, wp);
+    if (err == 0) {
+      FUZZ_CHECK(wp.elements.size() == 2 && wp.elements[0] == name && wp.elements[1] == name);
+    } else {
+      FUZZ_CHECK(err == 206);
+    }
   }
-  for (char c : name) FUZZ_CHECK(!Undefined(static_cast<unsigned char>(c)));
   return 0;
 }

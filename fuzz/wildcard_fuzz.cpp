@@ -1,6 +1,9 @@
 // The platform's Windows wildcard match, against a plain simulation of every position the pattern
-// can be at, and the case rule: folding pattern or name never changes the answer.
+// can be at, and the case rule: folding pattern or name never changes the answer. An escape of a
+// character the code page lacks is one character.
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "platform/text/Cp1250.h"
@@ -8,21 +11,37 @@
 
 namespace {
 
+// The characters of folded text: an escape (the byte 0x81 and four capital hexadecimal digits) is
+// one, every other byte one.
+using Chars = std::vector<std::string>;
+Chars Split(const std::string& s) {
+  Chars out;
+  for (std::size_t i = 0; i < s.size();) {
+    const bool escape = static_cast<unsigned char>(s[i]) == 0x81 && i + 5 <= s.size() &&
+                        std::all_of(s.begin() + i + 1, s.begin() + i + 5,
+                                    [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+    out.push_back(s.substr(i, escape ? 5 : 1));
+    i += escape ? 5 : 1;
+  }
+  return out;
+}
+
+bool Is(const Chars& p, std::size_t i, char c) { return p[i].size() == 1 && p[i][0] == c; }
+
 // A "." before "*" or "?" also matches the end of the name.
-bool OptionalDot(const std::string& p, std::size_t i) {
-  return p[i] == '.' && i + 1 < p.size() && (p[i + 1] == '*' || p[i + 1] == '?');
+bool OptionalDot(const Chars& p, std::size_t i) {
+  return Is(p, i, '.') && i + 1 < p.size() && (Is(p, i + 1, '*') || Is(p, i + 1, '?'));
 }
 
 // Every pattern position reachable without taking a character, at name position ni.
-std::set<std::size_t> Closure(std::set<std::size_t> states, const std::string& p, const std::string& n,
-                              std::size_t ni) {
+std::set<std::size_t> Closure(std::set<std::size_t> states, const Chars& p, const Chars& n, std::size_t ni) {
   bool grew = true;
   while (grew) {
     grew = false;
     for (std::size_t s : std::set<std::size_t>(states)) {
       if (s >= p.size()) continue;
       const bool atEnd = ni == n.size();
-      const bool skip = p[s] == '*' || (p[s] == '?' && (atEnd || n[ni] == '.')) || (atEnd && OptionalDot(p, s));
+      const bool skip = Is(p, s, '*') || (Is(p, s, '?') && (atEnd || Is(n, ni, '.'))) || (atEnd && OptionalDot(p, s));
       if (skip && states.insert(s + 1).second) grew = true;
     }
   }
@@ -30,14 +49,15 @@ std::set<std::size_t> Closure(std::set<std::size_t> states, const std::string& p
 }
 
 // A second, independent way to the answer: all positions at once, one name character at a time.
-bool Reference(const std::string& p, const std::string& n) {
+bool Reference(const std::string& pattern, const std::string& name) {
+  const Chars p = Split(pattern), n = Split(name);
   std::set<std::size_t> states = Closure({0}, p, n, 0);
   for (std::size_t ni = 0; ni < n.size(); ++ni) {
     std::set<std::size_t> next;
     for (std::size_t s : states) {
       if (s >= p.size()) continue;
-      if (p[s] == '*') next.insert(s);
-      else if (p[s] == '?' ? n[ni] != '.' : p[s] == n[ni]) next.insert(s + 1);
+      if (Is(p, s, '*')) next.insert(s);
+      else if (Is(p, s, '?') ? !Is(n, ni, '.') : p[s] == n[ni]) next.insert(s + 1);
     }
     states = Closure(next, p, n, ni + 1);
     if (states.empty()) return false;

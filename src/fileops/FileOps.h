@@ -20,9 +20,15 @@ bool Exists(platform::FileSystem& fs, const std::string& path);
 
 bool XferFile(platform::FileSystem& fs, Reporter& r, int kind, const std::string& source, const std::string& target);
 
+// The walks carry every entry under its own exact name (two names that differ only in letter case
+// each to its own), or stop at once with a status that names the entry they cannot carry: a file
+// that cannot be read (a pipe, a socket, a device among them), a folder that is there and cannot be
+// listed or made, a path past the limits. A source folder that is not there has nothing to carry.
 bool CopyMask(platform::FileSystem& fs, Reporter& r, int kind, const std::string& sourceDir, const std::string& mask,
               const std::string& targetDir);
 
+// A delete or a move never walks through a link to a folder, the source folder included: a delete
+// removes the link itself, a move stops at it.
 bool CopyTree(platform::FileSystem& fs, Reporter& r, int kind, const std::string& sourceDir,
               const std::string& targetDir);
 

@@ -68,6 +68,20 @@ void CopyBlocks(platform::FileSystem& fs, Reporter& r, platform::File& in, platf
   }
 }
 
+// Whether the target is there: for an exact name, only under exactly its spelling, so that the file
+// of a name that differs only in letter case is left as it is.
+int LookUpTarget(platform::FileSystem& fs, const std::string& target, detail::Name name) {
+  if (name == detail::Name::kAsWindows) {
+    uint32_t attr = 0;
+    return fs.GetAttributes(target, attr);
+  }
+  int err = 0;
+  auto search = fs.Find(target, platform::kFilterAny, err);
+  platform::DirEntry e;
+  if (!search || !search->Next(e)) return err != 0 ? err : platform::kFileNotFound;
+  return e.name == detail::LastName(target) ? 0 : platform::kFileNotFound;
+}
+
 void CloseOrRaise(platform::File& file) {
   if (int err = file.Close(); err != 0) throw platform::IoError(err);
 }
@@ -84,7 +98,7 @@ bool XferFile(platform::FileSystem& fs, Reporter& r, int kind, const std::string
 }
 
 bool detail::Transfer(platform::FileSystem& fs, Reporter& r, int kind, const std::string& source,
-                      const std::string& target, Target where) {
+                      const std::string& target, Target where, Name name) {
   if (kind == kDelete) return Delete(fs, r, source);
   const bool move = kind == kMove;
 
@@ -97,8 +111,7 @@ bool detail::Transfer(platform::FileSystem& fs, Reporter& r, int kind, const std
   }
   // Only a target that is there can be the source itself, or need its protection cleared; asking
   // once spares a new target (the usual case in a tree copy) two lookups of a missing name.
-  uint32_t attr = 0;
-  const int targetErr = where == Target::kInNewFolder ? platform::kFileNotFound : fs.GetAttributes(target, attr);
+  const int targetErr = where == Target::kInNewFolder ? platform::kFileNotFound : LookUpTarget(fs, target, name);
   if (targetErr != platform::kFileNotFound && targetErr != platform::kPathNotFound) {
     // Creating the target would empty the very file about to be read.
     if (SameFile(fs, source, target)) {
@@ -110,7 +123,8 @@ bool detail::Transfer(platform::FileSystem& fs, Reporter& r, int kind, const std
     // Clears read-only, hidden and system so that a protected target can be replaced.
     fs.SetAttributes(target, platform::kAttrArchive);
   }
-  std::unique_ptr<platform::File> out = fs.Open(target, platform::OpenMode::kCreate, err);
+  const auto create = name == Name::kExact ? platform::OpenMode::kCreateExact : platform::OpenMode::kCreate;
+  std::unique_ptr<platform::File> out = fs.Open(target, create, err);
   if (!out || err != 0) {
     r.Status(" nie mogę założyć "_w + target);
     return false;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "fileops/Transfer.h"
+#include "platform/errors/Errors.h"
 #include "platform/text/Cp1250.h"
 
 using namespace platform::literals;
@@ -17,6 +18,15 @@ constexpr uint32_t kWalkFilter = platform::kFilterAny | platform::kFindKindsOnly
 // Dot names are never touched: "." and "..", and files or folders the operator keeps hidden.
 bool Skipped(const platform::DirEntry& e) { return e.name.empty() || e.name[0] == '.'; }
 
+std::string Because(int err) { return " (" + platform::ErrorNumberText(err) + ")"; }
+
+// A folder that is there and cannot be listed, or whose listing broke off: what it holds would be
+// left behind unseen.
+bool Unlisted(Reporter& r, const std::string& dir, int err) {
+  r.Status(" nie mogę odczytać folderu "_w + dir + Because(err));
+  return false;
+}
+
 // Whether the folder was made now, and so holds nothing yet. A folder that exists already, or
 // cannot be made, shows up as the first file's failure.
 detail::Target MakeTargetDir(platform::FileSystem& fs, Reporter& r, const std::string& dir) {
@@ -26,6 +36,15 @@ detail::Target MakeTargetDir(platform::FileSystem& fs, Reporter& r, const std::s
   return detail::Target::kInNewFolder;
 }
 
+// Whether a folder of exactly that name is there: a file, or a folder whose name differs only in
+// letter case (where the host keeps one spelling of a name), holds no files of this one.
+bool ExactFolderThere(platform::FileSystem& fs, const std::string& dir) {
+  int err = 0;
+  auto search = fs.Find(dir, platform::kFilterAny, err);
+  platform::DirEntry e;
+  return search && search->Next(e) && (e.attr & platform::kAttrDirectory) && e.name == detail::LastName(dir);
+}
+
 }  // namespace
 
 bool CopyMask(platform::FileSystem& fs, Reporter& r, int kind, const std::string& sourceDir, const std::string& mask,
@@ -33,13 +52,19 @@ bool CopyMask(platform::FileSystem& fs, Reporter& r, int kind, const std::string
   const detail::Target where = MakeTargetDir(fs, r, targetDir);
   int err = 0;
   auto search = fs.Find(sourceDir + "\\" + mask, kWalkFilter, err);
-  if (!search) return true;
+  if (!search) {
+    // Nothing matches, or the folder is not there: nothing to carry.
+    return err == platform::kFileNotFound || err == platform::kPathNotFound || err == platform::kNoMoreFiles ||
+           Unlisted(r, sourceDir, err);
+  }
   platform::DirEntry e;
   while (search->Next(e)) {
     if (Skipped(e) || (e.attr & platform::kAttrDirectory)) continue;
-    if (!detail::Transfer(fs, r, kind, sourceDir + "\\" + e.name, targetDir + "\\" + e.name, where)) return false;
+    if (!detail::Transfer(fs, r, kind, sourceDir + "\\" + e.name, targetDir + "\\" + e.name, where,
+                          detail::Name::kExact))
+      return false;
   }
-  return true;
+  return search->Error() == 0 || Unlisted(r, sourceDir, search->Error());
 }
 
 namespace {
@@ -70,12 +95,52 @@ class CopyPath {
   std::vector<Dir> dirs_;
 };
 
+// A link to a folder met by a delete or a move, at any depth: never walked through, as that would
+// reach files outside the tree. A delete removes the link itself; a move cannot carry it, and stops.
+bool LeaveLink(platform::FileSystem& fs, Reporter& r, int kind, const std::string& link) {
+  if (kind == kMove) {
+    r.Status(" nie przenoszę linku do folderu "_w + link);
+    return false;
+  }
+  if (const int err = fs.RemoveDir(link); err != 0) {
+    r.Status(" nie mogę skasować "_w + link + Because(err));
+    return false;
+  }
+  r.Status(" skasowany "_w + link);
+  return true;
+}
+
+bool IsFolderLink(uint32_t attr) {
+  return (attr & platform::kAttrDirectory) && (attr & platform::kAttrReparse);
+}
+
 bool Walk(platform::FileSystem& fs, Reporter& r, int kind, const std::string& sourceDir, const std::string& targetDir,
-          CopyPath& path) {
-  const detail::Target where = kind == kDelete ? detail::Target::kMayExist : MakeTargetDir(fs, r, targetDir);
+          CopyPath& path, bool top) {
+  // The walk's own folder may be a link as well as any folder in it.
+  if (top && kind != kCopy) {
+    uint32_t attr = 0;
+    if (fs.GetAttributes(sourceDir, attr) == 0 && IsFolderLink(attr)) return LeaveLink(fs, r, kind, sourceDir);
+  }
+  // The target under the source folder's own name: of two names that differ only in letter case
+  // each gets its own folder.
+  const int made = kind == kDelete ? platform::kAlreadyExists : fs.MakeDirExact(targetDir);
+  if (made == 0) {
+    r.Status(" folder "_w + targetDir);
+    r.Pump();
+  }
   int err = 0;
   auto search = fs.Find(sourceDir + "\\*.*", kWalkFilter, err);
-  if (!search) return true;
+  if (!search) {
+    // A tree that is not there has nothing to carry; a folder that is there (every folder below the
+    // top was just listed) and cannot be listed is a failure.
+    if (top && (err == platform::kFileNotFound || err == platform::kPathNotFound)) return true;
+    return Unlisted(r, sourceDir, err);
+  }
+  if (kind != kDelete && made != 0 && (made != platform::kAlreadyExists || !ExactFolderThere(fs, targetDir))) {
+    r.Status(" nie mogę założyć "_w + targetDir + Because(made));
+    return false;
+  }
+  const detail::Target where = made == 0 ? detail::Target::kInNewFolder : detail::Target::kMayExist;
   path.Enter(sourceDir);
   platform::DirEntry e;
   while (search->Next(e)) {
@@ -83,11 +148,10 @@ bool Walk(platform::FileSystem& fs, Reporter& r, int kind, const std::string& so
     const std::string from = sourceDir + "\\" + e.name;
     const std::string to = kind == kDelete ? std::string() : targetDir + "\\" + e.name;
     bool done;
-    if (e.attr & platform::kAttrDirectory) {
+    if (IsFolderLink(e.attr) && kind != kCopy) {
+      done = LeaveLink(fs, r, kind, from);
+    } else if (e.attr & platform::kAttrDirectory) {
       if (e.attr & platform::kAttrReparse) {
-        // A delete or move through a link would reach files outside the tree: the link is not
-        // entered, and left in place it keeps its folder from being removed, as a dot name does.
-        if (kind != kCopy) continue;
         // A copy takes what the link shows, as it would on Windows, but never a folder it is
         // already inside: that would copy without end, and its files are being copied anyway.
         platform::FolderId id;
@@ -100,16 +164,21 @@ bool Walk(platform::FileSystem& fs, Reporter& r, int kind, const std::string& so
           continue;
         }
       }
-      done = Walk(fs, r, kind, from, to, path);
+      done = Walk(fs, r, kind, from, to, path, false);
     } else {
-      done = detail::Transfer(fs, r, kind, from, to, where);
+      done = detail::Transfer(fs, r, kind, from, to, where, detail::Name::kExact);
     }
     if (!done) return false;
   }
+  if (const int broke = search->Error(); broke != 0) return Unlisted(r, sourceDir, broke);
   search.reset();
   path.Leave();
   if (kind == kCopy) return true;
-  return fs.RemoveDir(sourceDir) == 0;
+  if (const int removed = fs.RemoveDir(sourceDir); removed != 0) {
+    r.Status(" nie mogę usunąć folderu "_w + sourceDir + Because(removed));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -117,7 +186,7 @@ bool Walk(platform::FileSystem& fs, Reporter& r, int kind, const std::string& so
 bool CopyTree(platform::FileSystem& fs, Reporter& r, int kind, const std::string& sourceDir,
               const std::string& targetDir) {
   CopyPath path(fs);
-  return Walk(fs, r, kind, sourceDir, targetDir, path);
+  return Walk(fs, r, kind, sourceDir, targetDir, path, true);
 }
 
 }  // namespace fileops

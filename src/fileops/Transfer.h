@@ -1,6 +1,8 @@
 #pragma once
 // The copy and move of one file behind XferFile, for the folder walks: a walk that has just made
-// the target folder knows that no file can be there yet, and spares the lookups of the target.
+// the target folder knows that no file can be there yet, and spares the lookups of the target; and
+// a walk carries each file under its own exact name, so that two names of a folder that differ only
+// in letter case never land on one file.
 
 #include <string>
 
@@ -10,8 +12,12 @@
 namespace fileops::detail {
 
 enum class Target { kMayExist, kInNewFolder };
+enum class Name { kAsWindows, kExact };
 
 bool Transfer(platform::FileSystem& fs, Reporter& r, int kind, const std::string& source, const std::string& target,
-              Target where);
+              Target where, Name name = Name::kAsWindows);
+
+// The last element of a path.
+inline std::string LastName(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
 
 }  // namespace fileops::detail

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fileops/FileOps.h"
+#include "fileops/StatusKeeper.h"
 #include "operations/NewVersion.h"
 #include "operations/Pif.h"
 #include "platform/text/Cp1250.h"
@@ -156,8 +157,9 @@ void InstallDosProgramHeld(selection::Context& x, const std::string& installerPa
     x.log.LogAlert("nazwa lub ścieżka instalatora nie mieści się w pliku PIF   "_w + installerPath);
     return;
   }
-  if (!fileops::CopyTree(x.fs, x.log, fileops::kDelete, unpackDir, "")) {
-    x.log.Log("zablokowany "_w + unpackDir);
+  fileops::StatusKeeper walk(x.log);
+  if (!fileops::CopyTree(x.fs, walk, fileops::kDelete, unpackDir, "")) {
+    x.log.Log("zablokowany "_w + unpackDir + "   -" + walk.last);
     return;
   }
   if (fileops::ProbeAccess(x.fs, x.log, x.c.InstDir + "\\")) {

@@ -4,13 +4,15 @@
 #include <optional>
 
 #include "fileops/FileOps.h"
-#include "operations/StatusKeeper.h"
+#include "fileops/StatusKeeper.h"
 #include "platform/errors/Errors.h"
 #include "platform/text/Cp1250.h"
 
 using namespace platform::literals;
 
 namespace operations {
+
+using fileops::StatusKeeper;
 
 namespace {
 

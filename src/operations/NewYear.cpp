@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fileops/FileOps.h"
-#include "operations/StatusKeeper.h"
+#include "fileops/StatusKeeper.h"
 #include "operations/UnfinishedMark.h"
 #include "operations/YearConfig.h"
 #include "operations/YearName.h"
@@ -21,6 +21,7 @@ namespace operations {
 
 namespace {
 
+using fileops::StatusKeeper;
 using selection::Context;
 
 // One step of what the new year starts from.
@@ -194,6 +195,11 @@ bool ListHoldsNewYear(Context& x, const std::string& listPath, const std::string
   return YearConfigRewrite(x.c.DataDir, newName, x.c.MainCode == "VGL").HoldsNewYear(lines);
 }
 
+bool FolderThere(Context& x, const std::string& path) {
+  uint32_t attr = 0;
+  return x.fs.GetAttributes(path, attr) == 0 && (attr & platform::kAttrDirectory);
+}
+
 // The VJC opening balance must have been made today in the old year; false after the prompts.
 bool OpeningBalanceReady(Context& x, const std::string& oldDir, const platform::LocalTime& now) {
   const std::string path = oldDir + "\\BO.DJC";
@@ -238,6 +244,12 @@ void OpenNewYear(Context& x) {
   const std::string& code = x.c.MainCode;
   if (code != "VGL" && code != "VGQ" && code != "VJC") {
     x.log.Status(" w poniedziałek ..."_w);
+    return;
+  }
+  // A year opened from a folder that is not there would be an empty one, listed as if it were whole:
+  // a name cut at its first space, for one. Refused before anything is touched.
+  if (!FolderThere(x, oldDir)) {
+    x.log.LogPrompt("nie ma folderu starego roku   "_w + oldDir);
     return;
   }
   // Refused before the folder list is touched, so that it never names a folder that cannot be.

@@ -4,6 +4,7 @@
 
 #include "platform/text/Cp1250.h"
 #include "platform/errors/Errors.h"
+#include "platform/text/NameForm.h"
 
 namespace operations {
 
@@ -12,6 +13,8 @@ constexpr std::size_t kExtensionLength = 4;  // ".exe"
 }  // namespace
 
 bool PifFits(const std::string& name, const std::string& path) {
+  // The fields hold Windows-1250 text: a name or path with characters beyond it has no place there.
+  if (platform::HasEscapes(name) || platform::HasEscapes(path)) return false;
   if (name.size() < kExtensionLength || name.size() - kExtensionLength > kPifTitleLength) return false;
   if (path.size() < 3 || path.size() > kPifPathLength) return false;
   // A path already ending in "pif" would have the installer overwritten by its own PIF file.

@@ -100,7 +100,8 @@ consteval PifImage BuildPifTemplate() {
 inline constexpr PifImage PifTemplate = detail::BuildPifTemplate();
 
 // True when the installer's name and path fit the two fields: a name of 4 to 34 characters (the
-// title drops its last four), a path of at most 63 characters whose PIF name differs from it.
+// title drops its last four), a path of at most 63 characters whose PIF name differs from it, both
+// Windows-1250 text without escapes (NameForm.h).
 bool PifFits(const std::string& name, const std::string& path);
 
 // The image for one installer: the template with the title (name less its extension) and the

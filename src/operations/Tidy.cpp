@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/errors/Errors.h"
 #include "platform/text/Cp1250.h"
+#include "platform/text/NameForm.h"
 #include "platform/text/Format.h"
 #include "selection/Checks.h"
 
@@ -34,21 +36,36 @@ std::string MakeTrashFolder(Context& x) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The last character of a name is a digit; an escape (NameForm.h) ending in one is no digit.
+bool EndsInDigit(const std::string& name) {
+  if (name.empty() || !IsDigit(name.back())) return false;
+  return name.size() < platform::kEscapeSize || platform::EscapeUnitAt(name, name.size() - platform::kEscapeSize) < 0;
+}
+
 void BinFile(TidyRun& run, const platform::DirEntry& e) {
   if (e.attr & platform::kAttrDirectory) return;
-  if (e.name.empty() || !IsDigit(e.name.back())) return;
+  if (!EndsInDigit(e.name)) return;
   // A file that cannot be moved stays where it is, uncounted.
   if (run.x.fs.Rename(run.source + e.name, run.trash + e.name) != 0) return;
   ++run.count;
   run.x.log.Status(" " + run.source + e.name);
 }
 
-void Walk(TidyRun& run, const std::string& mask) {
+// False (after the alert) when the folder is there and its entries cannot be read: its backups
+// would stay unseen, counted as none.
+bool Walk(TidyRun& run, const std::string& mask) {
   int err = 0;
   auto search = run.x.fs.Find(run.source + mask, platform::kFilterAny, err);
-  if (!search) return;
   platform::DirEntry e;
-  while (search->Next(e)) BinFile(run, e);
+  if (search) {
+    while (search->Next(e)) BinFile(run, e);
+    err = search->Error();
+  } else if (err == platform::kFileNotFound || err == platform::kPathNotFound) {
+    err = 0;
+  }
+  if (err == 0) return true;
+  run.x.log.LogAlert("nie mogę odczytać folderu   "_w + run.source + "   (" + platform::ErrorNumberText(err) + ")");
+  return false;
 }
 
 void TidyDataDir(Context& x) {
@@ -57,8 +74,7 @@ void TidyDataDir(Context& x) {
     x.log.LogAlert("nie mogę założyć folderu na kosz w   "_w + x.c.InstDir);
     return;
   }
-  Walk(run, "*.b*");
-  Walk(run, "*.d*");
+  if (Walk(run, "*.b*")) Walk(run, "*.d*");
   x.log.Log("przeniosłem plików   "_w + platform::FmtThousands(run.count) + "   z   " + run.source + "   do   " +
             run.trash);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/text/Cp1250.h"
 #include "platform/text/Format.h"
+#include "platform/text/NameForm.h"
 #include "selection/Checks.h"
 #include "selection/ListLines.h"
 #include "selection/QtText.h"
@@ -17,6 +18,9 @@ namespace {
 
 void AddDataDirLine(Context& x, const platform::DirEntry& e) {
   if (e.name.empty() || e.name[0] == '.' || !(e.attr & platform::kAttrDirectory)) return;
+  // The programs' folder list holds Windows-1250 names: a folder a Windows path cannot name is none
+  // of their data folders.
+  if (platform::HasEscapes(e.name)) return;
   int err = 0;
   std::unique_ptr<platform::DirSearch> search =
       x.fs.Find(x.c.InstDir + "\\" + e.name + "\\" + x.c.DataMask, platform::kFilterAny, err);

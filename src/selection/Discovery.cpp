@@ -35,6 +35,7 @@ void FindInstallations(Context& x, int framed) {
   // Without an installation, suggest a folder beside any installed program of the family.
   AddSuggestions(s);
   x.log.Log("wyszukano folderów:   "_w + std::to_string(s.found));
+  LogUnsearched(s);
   if (s.found == 0) {
     AddLine(x.ui.Fol, " " + root + "\\Vomar\\" + c.MainCode + kNotInstalledYet);
     s.found = 1;

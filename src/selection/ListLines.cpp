@@ -8,7 +8,25 @@
 
 namespace selection {
 
-void AddLine(QListWidget* list, const std::string& line) { list->addItem(ToQ(line)); }
+namespace {
+
+// A line keeps the text it was made of: what it shows may not lead back to it (a name's escaped
+// trailing space, a byte of a host name that is no UTF-8).
+constexpr int kLineText = Qt::UserRole;
+
+std::string TextOf(const QListWidgetItem* item) {
+  const QVariant kept = item->data(kLineText);
+  if (kept.isValid()) return kept.toByteArray().toStdString();
+  return FromQ(item->text());
+}
+
+}  // namespace
+
+void AddLine(QListWidget* list, const std::string& line) {
+  auto* item = new QListWidgetItem(ToQ(line));
+  item->setData(kLineText, QByteArray::fromStdString(line));
+  list->addItem(item);
+}
 
 void SelectFirstLine(QListWidget* list) {
   if (list->count() == 0) return;
@@ -19,10 +37,10 @@ void SelectFirstLine(QListWidget* list) {
 
 std::optional<std::string> SelectedLine(const QListWidget* list) {
   const QListWidgetItem* current = list->currentItem();
-  if (current && current->isSelected()) return FromQ(current->text());
+  if (current && current->isSelected()) return TextOf(current);
   const QList<QListWidgetItem*> selected = list->selectedItems();
   if (selected.isEmpty()) return std::nullopt;
-  return FromQ(selected.front()->text());
+  return TextOf(selected.front());
 }
 
 void SetListCaption(QPushButton* button, QListWidget* list, const std::string& text) {

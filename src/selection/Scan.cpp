@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/errors/Errors.h"
 #include "platform/text/Cp1250.h"
 #include "selection/Discovery.h"
 #include "selection/ListLines.h"
@@ -38,14 +39,18 @@ void ScanDir(Scan& s, const std::string& path) {
     s.x.log.Status(" mam "_w + std::to_string(s.found) + ", przeszukuję "_w + path);
     s.x.log.Pump();
   }
-  // Hidden and system folders are left out by the filter. A folder that cannot be searched
-  // (no drive, access denied, a name past the path limit or with a character the code page
-  // lacks) yields no search and is simply skipped.
+  // Hidden and system folders are left out by the filter. A folder that is there and cannot be
+  // searched (access denied, a path past the limit) is noted, for the log to name it.
   int err = 0;
   std::unique_ptr<platform::DirSearch> search = s.x.fs.Find(path + "\\*.*", platform::kFilterFolders, err);
-  if (!search) return;
-  platform::DirEntry entry;
-  while (search->Next(entry)) ScanEntry(s, path, entry);
+  if (search) {
+    platform::DirEntry entry;
+    while (search->Next(entry)) ScanEntry(s, path, entry);
+    err = search->Error();
+  } else if (err == platform::kFileNotFound || err == platform::kPathNotFound || err == platform::kNoMoreFiles) {
+    err = 0;  // an empty drive, or a folder gone meanwhile
+  }
+  if (err != 0) s.unsearched.push_back({path, err});
 }
 
 void ScanEntry(Scan& s, const std::string& p, const platform::DirEntry& entry) {
@@ -75,6 +80,16 @@ void ScanEntry(Scan& s, const std::string& p, const platform::DirEntry& entry) {
   // until the path grows past the limit, and a link may lead off the disk.
   if (entry.attr & platform::kAttrReparse) return;
   ScanDir(s, p + "\\" + n);
+}
+
+void LogUnsearched(Scan& s) {
+  // A drive mapped to the host's root holds many folders an ordinary user may not read.
+  constexpr std::size_t kNamed = 10;
+  for (std::size_t i = 0; i < s.unsearched.size() && i < kNamed; ++i)
+    s.x.log.Log("nie mogę przeszukać   "_w + s.unsearched[i].path + "   (" +
+                platform::ErrorNumberText(s.unsearched[i].err) + ")");
+  if (s.unsearched.size() > kNamed)
+    s.x.log.Log("i jeszcze folderów:   "_w + std::to_string(s.unsearched.size() - kNamed));
 }
 
 void AddSuggestions(Scan& s) {

@@ -20,12 +20,19 @@ struct Suggestions {
   std::string lastAdded;           // last path gathered, so that neighbouring markers give one line
 };
 
+// A folder the walk could not search, and why.
+struct Unsearched {
+  std::string path;
+  int err;
+};
+
 struct Scan {
   explicit Scan(Context& context) : x(context) {}
   Context& x;
   int found = 0;          // lines added to Fol in this run
   std::string lastAdded;  // last installation added through a marker folder
   Suggestions suggested;  // kept only while found is 0: installations make them pointless
+  std::vector<Unsearched> unsearched;  // in the order the walk met them
 };
 
 // Walks the folder path (no trailing backslash) and every folder below it.
@@ -34,5 +41,7 @@ void ScanDir(Scan& s, const std::string& path);
 void ScanEntry(Scan& s, const std::string& p, const platform::DirEntry& entry);
 // Adds the gathered suggestions to Fol, as the walk had found them.
 void AddSuggestions(Scan& s);
+// Names in the log the folders the walk could not search: an installation there stays unfound.
+void LogUnsearched(Scan& s);
 
 }  // namespace selection

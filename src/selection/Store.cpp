@@ -88,9 +88,15 @@ void FindStore(Context& x, int framed) {
   int err = 0;
   std::unique_ptr<platform::DirSearch> search =
       x.fs.Find(c.StoreDir + "\\" + c.Prog + "*.exe", platform::kFilterAny, err);
-  if (!search) return;
-  platform::DirEntry entry;
-  while (search->Next(entry)) AddInstallerLine(x, entry);
+  if (search) {
+    platform::DirEntry entry;
+    while (search->Next(entry)) AddInstallerLine(x, entry);
+    err = search->Error();
+  } else if (err == platform::kFileNotFound) {
+    err = 0;  // no installer of the program yet
+  }
+  // An installer left unlisted would look like none.
+  if (err != 0) x.log.Log("nie mogę odczytać folderu   "_w + c.StoreDir + "   (" + platform::ErrorNumberText(err) + ")");
 }
 
 }  // namespace selection

@@ -201,32 +201,58 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DotNameTest,
 
 // ---- links to folders ----
 
-class LinkTest : public CopyTreeTest, public ::testing::WithParamInterface<int> {
- protected:
-  void Link(const std::string& link, const std::string& target) {
-    std::filesystem::create_directory_symlink(drives.HostOf(target), drives.HostOf(link));
-  }
+// Delete and move would reach files outside the tree through a link, at any depth, the walk's own
+// folder included: a delete removes the link itself, a move stops at it, naming it.
+struct LinkCase {
+  const char* what;
+  int kind;
+  std::string link;  // the link to C:\Outside
+  std::string source;
+  bool result;
+  testsupport::Tree left;  // C: afterwards, beside the untouched C:\Outside
+  std::string status;      // shown on the way
 };
 
-// Delete and move would reach files outside the tree through the link.
-TEST_P(LinkTest, DeleteAndMoveDoNotEnterALink) {
-  const int kind = GetParam();
-  drives.WriteFile("C:\\Src\\a.txt", "a");
-  drives.WriteFile("C:\\Outside\\precious.txt", "p");
-  Link("C:\\Src\\Link", "C:\\Outside");
-  uint32_t attr = Attributes("C:\\Src\\Link");
-  ASSERT_TRUE(attr & platform::kAttrReparse) << "links to folders are expected to carry the reparse attribute";
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.what; }
 
-  // The link stays, so its folder cannot be removed.
-  EXPECT_FALSE(CopyTree(fs, r, kind, "C:\\Src", kind == fileops::kDelete ? "" : "D:\\Dst"));
-  EXPECT_EQ(drives.ReadFile("C:\\Outside\\precious.txt"), "p");
-  EXPECT_TRUE(drives.PathExists("C:\\Src\\Link"));
+class LinkTest : public CopyTreeTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkTest, DeleteAndMoveNeverGoThroughALink) {
+  const LinkCase& c = GetParam();
+  drives.WriteFile("C:\\Src\\a.txt", "a");
+  drives.WriteFile("C:\\Outside\\umowy\\umowa1.doc", "u");
+  drives.WriteFile("C:\\Outside\\cennik.xls", "c");
+  drives.MakeDirs("C:\\Src\\Sub");
+  std::filesystem::create_directory_symlink(drives.HostOf("C:\\Outside"), drives.HostOf(c.link));
+  ASSERT_TRUE(Attributes(c.link) & platform::kAttrReparse);
+
+  EXPECT_EQ(CopyTree(fs, r, c.kind, c.source, c.kind == fileops::kDelete ? "" : "D:\\Dst"), c.result);
+  testsupport::Tree expected = c.left;
+  expected.insert({{"Outside", "<dir>"}, {"Outside/cennik.xls", "c"}, {"Outside/umowy", "<dir>"},
+                   {"Outside/umowy/umowa1.doc", "u"}});
+  // A move stops at the link; the file beside its folder went before it when the host listed it first.
+  if (c.kind == fileops::kMove && drives.PathExists("D:\\Dst\\a.txt")) expected.erase("Src/a.txt");
+  EXPECT_EQ(drives.Snapshot("C:"), expected);
+  EXPECT_NE(std::find(r.statuses.begin(), r.statuses.end(), platform::Utf8ToCp1250(c.status)), r.statuses.end())
+      << c.status;
   EXPECT_FALSE(drives.PathExists("D:\\Dst\\Link"));
-  EXPECT_FALSE(drives.PathExists("C:\\Src\\a.txt"));
+  EXPECT_FALSE(drives.PathExists("D:\\Dst\\umowy"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, LinkTest, ::testing::Values(int(fileops::kMove), int(fileops::kDelete)),
-                         [](const auto& info) { return std::string(info.param == 0 ? "Delete" : "Move"); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, LinkTest,
+    ::testing::Values(
+        LinkCase{"DeleteRemovesALinkInside", fileops::kDelete, "C:\\Src\\Sub\\Link", "C:\\Src", true, {},
+                 " skasowany C:\\Src\\Sub\\Link"},
+        LinkCase{"DeleteRemovesTheLinkItStartsAt", fileops::kDelete, "C:\\Unpack", "C:\\Unpack", true,
+                 {{"Src", "<dir>"}, {"Src/Sub", "<dir>"}, {"Src/a.txt", "a"}}, " skasowany C:\\Unpack"},
+        LinkCase{"MoveStopsAtALinkInside", fileops::kMove, "C:\\Src\\Sub\\Link", "C:\\Src", false,
+                 {{"Src", "<dir>"}, {"Src/Sub", "<dir>"}, {"Src/Sub/Link", "<dir>"}, {"Src/a.txt", "a"}},
+                 " nie przenoszę linku do folderu C:\\Src\\Sub\\Link"},
+        LinkCase{"MoveStopsAtTheLinkItStartsAt", fileops::kMove, "C:\\Unpack", "C:\\Unpack", false,
+                 {{"Src", "<dir>"}, {"Src/Sub", "<dir>"}, {"Src/a.txt", "a"}, {"Unpack", "<dir>"}},
+                 " nie przenoszę linku do folderu C:\\Unpack"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // A copy takes what a link shows, as Windows does: no file of the tree is left out.
 TEST_F(CopyTreeTest, CopyEntersALinkAndLeavesItsFolderAlone) {

@@ -39,6 +39,7 @@ class RecordingFileSystem : public platform::FileSystem {
   int FlushFolder(const std::string& path) override { return inner_.FlushFolder(path); }
   int FlushVolume(const std::string& path) override { return inner_.FlushVolume(path); }
   int MakeDir(const std::string& path) override { return inner_.MakeDir(path); }
+  int MakeDirExact(const std::string& path) override { return inner_.MakeDirExact(path); }
   int RemoveDir(const std::string& path) override { return inner_.RemoveDir(path); }
   int Erase(const std::string& path) override { return inner_.Erase(path); }
   int Rename(const std::string& from, const std::string& to) override { return inner_.Rename(from, to); }

@@ -308,7 +308,7 @@ TEST_F(InstallOnWindow, LockedLeftoverUnpackFolderStopsAndKeepsThePif) {
 
   const std::vector<std::string> log = InstallLog();
   ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back(), "  zablokowany C:\\Veks\\VJC");
+  EXPECT_EQ(log.back(), "  zablokowany C:\\Veks\\VJC   - nie mogę skasować C:\\Veks\\VJC\\!JC!\\stary.dat"_w);
   EXPECT_EQ(shell.opened, 0);
   EXPECT_EQ(drives.ReadFile("C:\\Veks\\VJC-1-20.pif").size(), 967u);
   EXPECT_TRUE(drives.PathExists("C:\\Veks\\VJC\\!JC!\\stary.dat"));

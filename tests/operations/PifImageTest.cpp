@@ -204,6 +204,9 @@ TEST(PifFits, RefusesNamesAndPathsTheFieldsCannotHold) {
       // its PIF name would be the installer itself
       {"VJC.PIF", store + "VJC.PIF", false},
       {"VJC.pif", store + "VJC.pif", false},
+      // a character the fields' code page lacks, in the name or on the way to it
+      {"VJC-\x81" "0416.exe", store + "VJC-\x81" "0416.exe", false},
+      {"VJC-1-20.exe", "C:\\\x81" "0416\\VJC-1-20.exe", false},
   };
   for (const Case& c : cases) EXPECT_EQ(PifFits(c.name, c.path), c.fits) << c.name << " / " << c.path;
 }

@@ -1,6 +1,7 @@
 // The tidy of a VJC data folder on the real window, over the host file system behaving as Windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -66,6 +67,31 @@ TEST_F(TidyOnWindow, MovesNumberedBackupFilesOnlyAndCountsThem) {
   // The "*.d*" walk runs last, and it met one file.
   EXPECT_EQ(StatusText(), " " + std::string(kData) + "\\magazyn.d12");
   EXPECT_FALSE(fin.choices().Busy);
+}
+
+// Backups whose names a Windows path cannot hold move under their real names; a name whose last
+// character is no digit (a space after it) is no numbered backup.
+TEST_F(TidyOnWindow, NamesAWindowsPathCannotHoldMoveByTheirRealNames) {
+  for (const char* f : {"Іванов.b01", "faktury.b01 ", "magazyn.d1.", "kopia:1.d2"}) Touch(std::string(kData) + "\\" + f);
+  Choose("VJC", "dane");
+  Go();
+  EXPECT_EQ(In(kData), (Names{"faktury.b01 ", "magazyn.d1."}));
+  EXPECT_EQ(In(std::string(kInst) + "\\Kosz-aa"), (Names{"Іванов.b01", "kopia:1.d2"}));
+  EXPECT_EQ(Logged().back(), Moved("2", "Kosz-aa"));
+}
+
+// A data folder whose entries cannot be read is not taken for one without backups.
+TEST_F(TidyOnWindow, AFolderThatCannotBeListedIsAnAlert) {
+  Touch(std::string(kData) + "\\faktury.b01");
+  fs.Fail(FsCall::Find, "\\dane\\*.b*", platform::kAccessDenied);
+  Choose("VJC", "dane");
+  Go();
+  const Lines log = Logged();
+  EXPECT_NE(std::find(log.begin(), log.end(),
+                      ">>> nie mogę odczytać folderu   "_w + kData + "\\   (błąd 5: odmowa dostępu) <<<"_w),
+            log.end());
+  EXPECT_EQ(log.back(), Moved("0", "Kosz-aa"));
+  EXPECT_EQ(In(kData), (Names{"faktury.b01"}));
 }
 
 TEST_F(TidyOnWindow, EachTidyTakesTheNextFreeTrashFolder) {

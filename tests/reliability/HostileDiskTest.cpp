@@ -17,6 +17,8 @@ namespace {
 
 class HostileDisk : public NewYearWindow {};
 
+// A Windows path reaches no deeper than 259 characters: the folder whose search would pass them is
+// named in a failure, and the year keeps its mark for the next run, once the path is shortened.
 TEST_F(HostileDisk, ThreeHundredCharacterPathInTheOldYear) {
   Write(List(), "1,DANE23\r\n");
   std::string deep = Old() + R"(\druki)";
@@ -28,7 +30,14 @@ TEST_F(HostileDisk, ThreeHundredCharacterPathInTheOldYear) {
   ChooseNewYear();
   const Lines log = Go();
 
-  EXPECT_TRUE(Finished(log)) << U8(log.back());
+  EXPECT_EQ(log.back(), "###   otwarcie nowego roku zakończone z błędami - sprawdź komunikaty powyżej   ###"_w);
+  // Its search, the folder and "\*.*", would be 260 characters long.
+  const std::string unlisted = deep.substr(0, 256);
+  EXPECT_NE(std::find(log.begin(), log.end(),
+                      W(">>> nie mogę skopiować   " + Old() + "\\druki   do   " + inst + "\\dane24\\druki   - nie mogę "
+                        "odczytać folderu " + unlisted + " (błąd 206: nazwa pliku lub rozszerzenie jest za długie) <<<")),
+            log.end());
+  EXPECT_TRUE(There(inst + R"(\dane24\.vomar-nowy-rok)"));
   EXPECT_TRUE(reports.empty()) << reports.front().toStdString();
   EXPECT_EQ(Snapshot(Old()), oldYear);
   EXPECT_EQ(Read(inst + R"(\dane24\k.#gl)"), "K");
@@ -54,19 +63,19 @@ TEST_F(HostileDisk, SpacesAndPolishLettersInFolderAndFileNames) {
   EXPECT_TRUE(reports.empty());
 }
 
-// A name the code page lacks is copied by no one: it cannot be opened under its "?" name, and
-// the failure is named, while everything else is copied.
-TEST_F(HostileDisk, NamesOutsideTheCodePageAreNamedAsFailuresNotCrashes) {
+// A name the code page lacks is carried under its real name, like every other.
+TEST_F(HostileDisk, NamesOutsideTheCodePageAreCarriedByTheirRealNames) {
   Write(List(), "1,DANE23\r\n");
   Write(Old() + R"(\druki\日本.txt)", "J");
+  Write(Old() + R"(\druki\Звіт\a.txt)", "Z");
+  Write(Old() + R"(\Іванов.t02)", "I");
   Write(Old() + R"(\k.#gl)", "K");
   ChooseNewYear();
   const Lines log = Go();
-  EXPECT_EQ(log.back(), "###   otwarcie nowego roku zakończone z błędami - sprawdź komunikaty powyżej   ###"_w);
-  EXPECT_NE(std::find(log.begin(), log.end(),
-                      ">>> nie mogę skopiować   "_w + W(Old()) + "\\druki   do   " + W(inst) +
-                          "\\dane24\\druki   - nie mogę odczytać "_w + W(Old()) + "\\druki\\??.txt <<<"),
-            log.end());
+  EXPECT_EQ(log.back(), "###   otwarcie nowego roku zakończone sukcesem   ###"_w);
+  EXPECT_EQ(Read(inst + R"(\dane24\druki\日本.txt)"), "J");
+  EXPECT_EQ(Read(inst + R"(\dane24\druki\Звіт\a.txt)"), "Z");
+  EXPECT_EQ(Read(inst + R"(\dane24\Іванов.t02)"), "I");
   EXPECT_EQ(Read(inst + R"(\dane24\k.#gl)"), "K");
   EXPECT_TRUE(reports.empty());
 }
@@ -84,15 +93,24 @@ class Quiet : public fileops::Reporter {
 const std::string kBackslash = "\xC1\x9C";
 const std::string kDot = "\xC0\xAE";
 
-TEST(HostileNames, AHostNameSpellingABackslashInDisguiseNamesNoOtherFile) {
+struct SpellingCase {
+  const char* what;
+  std::string hostName;  // in the unpack folder, spelling a path to the installer beside it
+};
+
+void PrintTo(const SpellingCase& c, std::ostream* os) { *os << c.what; }
+
+class HostNameSpellingAPath : public ::testing::TestWithParam<SpellingCase> {};
+
+// Listed, the name is one of its own, and clearing the unpack folder, as an installation does
+// first, erases it and leaves the installer alone.
+TEST_P(HostNameSpellingAPath, NamesNoOtherFile) {
   testsupport::TempDrives drives{'C'};
   platform::PosixFileSystem fs{drives.Map()};
   Quiet quiet;
-  // The leftover unpack folder of an installer, beside the installer itself.
   drives.WriteFile(R"(C:\Veks\VJC-1-20.exe)", "MZ installer");
   drives.MakeDirs(R"(C:\Veks\VJC)");
-  const std::string disguised = "a" + kBackslash + ".." + kBackslash + kDot + kDot + kBackslash + "VJC-1-20.exe";
-  { std::ofstream(drives.Host('C') + "/Veks/VJC/" + disguised) << "x"; }
+  { std::ofstream(drives.Host('C') + "/Veks/VJC/" + GetParam().hostName) << "x"; }
 
   int err = 0;
   auto search = fs.Find(R"(C:\Veks\VJC\*.*)", platform::kFilterAny, err);
@@ -107,10 +125,18 @@ TEST(HostileNames, AHostNameSpellingABackslashInDisguiseNamesNoOtherFile) {
   EXPECT_TRUE(seen);
   search.reset();
 
-  // Clearing the unpack folder, as an installation does first, leaves the installer alone.
-  fileops::CopyTree(fs, quiet, fileops::kDelete, R"(C:\Veks\VJC)", "");
+  EXPECT_TRUE(fileops::CopyTree(fs, quiet, fileops::kDelete, R"(C:\Veks\VJC)", ""));
   EXPECT_EQ(drives.ReadFile(R"(C:\Veks\VJC-1-20.exe)"), "MZ installer");
+  EXPECT_FALSE(drives.PathExists(R"(C:\Veks\VJC)"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    HostileNames, HostNameSpellingAPath,
+    ::testing::Values(SpellingCase{"BackslashInDisguise", "a" + kBackslash + ".." + kBackslash + kDot + kDot +
+                                                              kBackslash + "VJC-1-20.exe"},
+                      // A Linux name may hold real backslashes.
+                      SpellingCase{"RealBackslashes", "x\\..\\..\\VJC-1-20.exe"}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace reltest

@@ -261,7 +261,7 @@ TEST_F(FailedMove, BatchFileOfAnotherUserIsKeptWithTheEarlierVersion) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to give the batch file to another user";
     PutEarlierVersion();
     PutNewInstaller();
-    testsupport::GiveToNobody(drives.Root());
+    ASSERT_TRUE(testsupport::GiveToNobody(drives.Root()));
     const std::string batch = drives.HostOf("D:\\Vomar\\VJC\\JC.bat");
     ASSERT_EQ(chown(batch.c_str(), 0, 0), 0);
     ASSERT_EQ(chmod(batch.c_str(), 0644), 0);

@@ -37,6 +37,10 @@ class Tripwire : public platform::FileSystem {
     Change("MakeDir " + path);
     return inner_.MakeDir(path);
   }
+  int MakeDirExact(const std::string& path) override {
+    Change("MakeDir " + path);
+    return inner_.MakeDirExact(path);
+  }
   int RemoveDir(const std::string& path) override {
     Change("RemoveDir " + path);
     return inner_.RemoveDir(path);

@@ -181,22 +181,35 @@ TEST_F(Discovery, FolderLinksAreTestedButNotWalked) {
   EXPECT_TRUE(Logged("  wyszukano folderów:   2"));
 }
 
+// Names a Windows path cannot hold are walked by their form (NameForm.h) and shown by their real
+// name; a folder that cannot be searched is named in the log.
 TEST_F(Discovery, OddNamesNeverStopTheWalk) {
   Dir("C:\\Księgowość\\!JC!");
-  Dir("C:\\日本\\!JC!");  // no Windows-1250 name: listed with "?", cannot be searched
+  Dir("C:\\日本\\!JC!");
   Dir("C:\\Moje programy\\VJC\\!JC!");
+  Dir("C:\\wersja. \\!JC!");
   std::string deep = "C:";
   for (int i = 0; i < 30; ++i) deep += "\\abcdefghij";  // past 260 characters
   Dir(deep + "\\!JC!");
   ScanFor("VJC");
-  EXPECT_EQ(SortedFol(), (Lines{" C:\\Księgowość", " C:\\Moje programy\\VJC"}));
+  EXPECT_EQ(SortedFol(), (Lines{" C:\\Księgowość", " C:\\Moje programy\\VJC", " C:\\wersja. ", " C:\\日本"}));
   EXPECT_EQ(w.c().InstDir, "-");
-  // The folder with a space is taken up to its space; the Polish name whole.
+  // The folder with a space is taken up to its space; the others whole, under their own names.
   const Lines lines = Fol();
   for (int row = 0; row < int(lines.size()); ++row) {
     w.ClickLine(w.fin().Fol, row);
-    EXPECT_EQ(U8(w.c().InstDir), lines[row].find("Moje") != std::string::npos ? "C:\\Moje" : "C:\\Księgowość");
+    std::string host;
+    if (lines[row].find("Moje") != std::string::npos) {
+      EXPECT_EQ(U8(w.c().InstDir), "C:\\Moje");
+    } else {
+      ASSERT_EQ(w.fs.HostPath(w.c().InstDir, host), 0) << lines[row];
+      EXPECT_EQ(host, w.drives.HostOf(lines[row].substr(1))) << lines[row];
+    }
   }
+  // 24 folders of 11 characters lead to a search of 270 characters: that folder cannot be searched.
+  std::string unsearched = "C:";
+  for (int i = 0; i < 24; ++i) unsearched += "\\abcdefghij";
+  EXPECT_TRUE(Logged("  nie mogę przeszukać   " + unsearched + "   (błąd 206: nazwa pliku lub rozszerzenie jest za długie)"));
 }
 
 TEST_F(Discovery, TheStatusLineShowsOnlyPathsOfAtMostSixteenCharacters) {

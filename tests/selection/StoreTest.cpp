@@ -202,13 +202,35 @@ TEST_F(Installers, PrRefreshesWithAFramedHeadingAndClearsTheChoice) {
   EXPECT_FALSE(w.c().Busy);
 }
 
-// A name the code page lacks shows with "?"; it is listed like any other and breaks nothing.
+// Names a Windows path cannot hold are listed by their real names; a line taken leads to exactly
+// its file.
 TEST_F(Installers, OddNamesAreListedAsTheSearchGivesThem) {
   Installer("VJC-日本.exe", 3, 2010, 1, 1, 1, 1, 0);
   Installer("VJC łódź.exe", 4, 2010, 1, 1, 1, 1, 0);
   w.Open();
   w.ChooseProgram("VJC");
-  EXPECT_EQ(Sorted(Prx()), (Lines{" VJC łódź.exe   4 B   10-01-01 01:01", " VJC-??.exe   3 B   10-01-01 01:01"}));
+  EXPECT_EQ(Sorted(Prx()), (Lines{" VJC łódź.exe   4 B   10-01-01 01:01", " VJC-日本.exe   3 B   10-01-01 01:01"}));
+  const Lines lines = Prx();
+  const int japanese = lines[0].find("VJC-") != std::string::npos ? 0 : 1;
+  w.ClickLine(w.fin().Prx, japanese);
+  std::string host;
+  ASSERT_EQ(w.fs.HostPath(w.c().StoreDir + "\\" + w.c().Installer, host), 0);
+  EXPECT_EQ(host, w.drives.HostOf(U8(w.c().StoreDir) + "\\VJC-日本.exe"));
+}
+
+// A store that cannot be listed does not pass for one without installers.
+TEST_F(Installers, AStoreThatCannotBeListedSaysSo) {
+  Installer("VJC-1-07.exe", 10, 2007, 3, 15, 14, 5, 36);
+  w.Open();
+  w.ChooseProgram("VJC");
+  platform::FaultyFileSystem faulty(w.fs);
+  selection::Context& x = w.x();
+  selection::Context fx{x.c, x.ui, x.log, faulty, x.clock, x.shell, x.timeFormat};
+  faulty.Fail(platform::FsCall::Find, "VJC*.exe", platform::kAccessDenied);
+  const int from = w.LogCount();
+  selection::FindStore(fx, 1);
+  EXPECT_TRUE(Prx().empty());
+  EXPECT_EQ(w.LogFrom(from).back(), "  nie mogę odczytać folderu   C:\\Veks   (błąd 5: odmowa dostępu)");
 }
 
 // ---- the data folders ----

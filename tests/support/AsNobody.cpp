@@ -1,13 +1,14 @@
 #include "support/AsNobody.h"
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -20,16 +21,6 @@ extern char** environ;
 namespace testsupport {
 
 namespace {
-
-uid_t NobodyUid() {
-  const passwd* pw = getpwnam("nobody");
-  return pw ? pw->pw_uid : 65534;
-}
-
-gid_t NobodyGid() {
-  const passwd* pw = getpwnam("nobody");
-  return pw ? pw->pw_gid : 65534;
-}
 
 // The variables of this process, less those that lead to root's own folders, plus the given ones.
 std::vector<std::string> Environment(const std::vector<std::string>& own) {
@@ -51,18 +42,13 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return out;
 }
 
+int GiveOne(const char* path, const struct stat*, int, struct FTW*) {
+  return lchown(path, kNobody, kNobody) == 0 ? 0 : -1;
+}
+
 }  // namespace
 
 bool InNobodyRun() { return geteuid() != 0 && std::getenv(kGivenDrivesVariable) != nullptr; }
-
-void GiveToNobody(const std::string& hostPath) {
-  const uid_t uid = NobodyUid();
-  const gid_t gid = NobodyGid();
-  ASSERT_EQ(lchown(hostPath.c_str(), uid, gid), 0) << hostPath;
-  if (!std::filesystem::is_directory(std::filesystem::symlink_status(hostPath))) return;
-  for (const auto& e : std::filesystem::recursive_directory_iterator(hostPath))
-    ASSERT_EQ(lchown(e.path().c_str(), uid, gid), 0) << e.path();
-}
 
 void RunAsNobody(const std::string& drivesRoot) {
   ASSERT_EQ(geteuid(), 0u) << "only root can run a test as another user";
@@ -73,7 +59,7 @@ void RunAsNobody(const std::string& drivesRoot) {
   ASSERT_NE(mkdtemp(home.data()), nullptr);
   for (const char* sub : {"/run", "/state", "/data", "/config", "/cache", "/tmp"})
     ASSERT_EQ(mkdir((home + sub).c_str(), 0700), 0);
-  GiveToNobody(home);
+  ASSERT_TRUE(GiveToNobody(home));
   std::vector<std::string> env =
       Environment({"HOME=" + home, "XDG_RUNTIME_DIR=" + home + "/run", "XDG_STATE_HOME=" + home + "/state",
                    "XDG_DATA_HOME=" + home + "/data", "XDG_CONFIG_HOME=" + home + "/config",
@@ -87,8 +73,8 @@ void RunAsNobody(const std::string& drivesRoot) {
   ASSERT_GE(program, 0);
   int out[2];
   ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
-  const uid_t uid = NobodyUid();
-  const gid_t gid = NobodyGid();
+  const uid_t uid = kNobody;
+  const gid_t gid = kNobody;
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(out[1], 1);
@@ -114,6 +100,29 @@ void RunAsNobody(const std::string& drivesRoot) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run as nobody failed:\n" << output;
   // A filter that matched nothing would pass as well.
   EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+}
+
+bool GiveToNobody(const std::string& root) { return nftw(root.c_str(), GiveOne, 16, FTW_PHYS) == 0; }
+
+void AsNobody(const std::function<void()>& body) {
+  // The child starts the test program afresh rather than copy this process: a program with threads
+  // (a window's, for one) cannot be copied safely.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // The child's failures go where the death test shows them.
+        dup2(2, 1);
+        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+        body();
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "")
+      << "the case fails for an ordinary user";
+}
+
+void AsRootAndAsNobody(const std::function<void()>& body) {
+  body();
+  if (geteuid() == 0 && !::testing::Test::HasFatalFailure()) AsNobody(body);
 }
 
 }  // namespace testsupport

@@ -46,6 +46,7 @@ class OrderRecorder : public platform::FileSystem {
     return std::make_unique<RecordedFile>(*this, std::move(file), path);
   }
   int MakeDir(const std::string& path) override { return Note("make " + path, inner_.MakeDir(path)); }
+  int MakeDirExact(const std::string& path) override { return Note("make " + path, inner_.MakeDirExact(path)); }
   int RemoveDir(const std::string& path) override { return Note("remove " + path, inner_.RemoveDir(path)); }
   int Erase(const std::string& path) override { return Note("erase " + path, inner_.Erase(path)); }
   int Rename(const std::string& from, const std::string& to) override {

@@ -117,7 +117,8 @@ Tree TempDrives::Snapshot(const std::string& winPathUtf8) const {
   const std::filesystem::path root = HostOf(winPathUtf8);
   if (!std::filesystem::exists(root)) return t;
   for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
-    const std::string rel = std::filesystem::relative(e.path(), root).string();
+    // Lexically: a link is shown where it is, not where it leads.
+    const std::string rel = e.path().lexically_relative(root).string();
     if (e.is_directory()) {
       t[rel] = "<dir>";
     } else {

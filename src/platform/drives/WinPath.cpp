@@ -2,6 +2,7 @@
 
 #include "platform/text/Cp1250.h"
 #include "platform/errors/Errors.h"
+#include "platform/text/NameForm.h"
 
 namespace platform {
 
@@ -29,9 +30,12 @@ bool HasInvalidPatternChar(std::string_view name) {
   return false;
 }
 
-std::size_t Utf8Length(std::string_view cp1250) {
+// The bytes of a name on the host; 0 for a name no host can hold (a malformed escape, a byte the
+// code page leaves undefined, an escaped "/" or NUL).
+std::size_t HostLength(std::string_view name) {
+  if (HasEscapes(name)) return Utf8NameLength(name);
   std::size_t n = 0;
-  for (unsigned char c : cp1250) {
+  for (unsigned char c : name) {
     char32_t cp = Cp1250ToUnicode(c);
     n += cp < 0x80 ? 1 : cp < 0x800 ? 2 : 3;
   }
@@ -42,13 +46,13 @@ std::size_t Utf8Length(std::string_view cp1250) {
 
 std::size_t WinPathLength(const WinPath& path) {
   std::size_t n = 2;
-  for (const std::string& e : path.elements) n += 1 + e.size();
+  for (const std::string& e : path.elements) n += 1 + TextLength(e);
   return path.elements.empty() ? 3 : n;
 }
 
 int ParseWinPath(std::string_view path, bool lastIsPattern, WinPath& out) {
   out = WinPath{};
-  if (path.size() > kMaxPathChars) return kFilenameExcedRange;
+  if (path.size() > kMaxPathChars && TextLength(path) > kMaxPathChars) return kFilenameExcedRange;
   if (path.size() < 2 || path[1] != ':') return kPathNotFound;
   char letter = path[0];
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
@@ -91,7 +95,9 @@ int ParseWinPath(std::string_view path, bool lastIsPattern, WinPath& out) {
       if (p.back() == '.') p.remove_suffix(1);
       if (HasInvalidNameChar(p)) return kInvalidName;
     }
-    if (Utf8Length(p) > kMaxHostNameBytes) return kFilenameExcedRange;
+    const std::size_t hostLength = HostLength(p);
+    if (hostLength == 0) return kInvalidName;
+    if (hostLength > kMaxHostNameBytes) return kFilenameExcedRange;
     out.elements.emplace_back(p);
   }
   if (emptyPattern) out.elements.emplace_back();

@@ -11,7 +11,8 @@
 
 namespace platform {
 
-// Windows's MAX_PATH counts the terminating zero: a path holds at most 259 characters.
+// Windows's MAX_PATH counts the terminating zero: a path holds at most 259 characters (UTF-16
+// units: an escape of NameForm.h counts one).
 inline constexpr std::size_t kMaxPathChars = 259;
 // Windows makes a folder only up to 248 characters: its path limit less room it keeps for an 8.3 name.
 inline constexpr std::size_t kMaxFolderPathChars = kMaxPathChars - 11;
@@ -26,7 +27,8 @@ struct WinPath {
 // Parses "C:", "C:\", "C:\a\b" (backslash or slash). With lastIsPattern the last element is a search
 // pattern: it may hold * and ? and keeps its trailing dots, but "." or ".." as the last element
 // still take the folder itself or its parent. Answers 0, 3 (no drive letter), 123 (a
-// character Windows does not allow in a name) or 206 (path or a host name too long).
+// character Windows does not allow in a name, or an escape no host name can hold) or 206 (path or a
+// host name too long).
 int ParseWinPath(std::string_view path, bool lastIsPattern, WinPath& out);
 
 // The length of the normalised path "C:\a\b" (of "C:\" for the root).

@@ -41,9 +41,12 @@ std::string ErrorText(int code) {
     case kNoUnicodeTranslation: return "nazwy nie da się zapisać w UTF-8"_w;
     case kDllInitFailed: return "system nie uruchomił programu"_w;
     case kTimeout: return "upłynął czas oczekiwania"_w;
+    case kCantAccessFile: return "system nie może uzyskać dostępu do pliku"_w;
     default: return "błąd systemu "_w + std::to_string(code);
   }
 }
+
+std::string ErrorNumberText(int code) { return "błąd "_w + std::to_string(code) + ": " + ErrorText(code); }
 
 IoError::IoError(int code)
     : IoError(code, "Błąd wejścia/wyjścia "_w + std::to_string(code) + ": " + ErrorText(code)) {}

@@ -41,10 +41,13 @@ enum WinError : int {
   kReadFault = 30,
   kWriteFault = 29,
   kGenFailure = 31,
+  kCantAccessFile = 1920,
 };
 
 // A short readable name of an error number, in Polish, as the operator reads it.
 std::string ErrorText(int code);
+// "błąd N: " and the text, as the log names the error of a failure.
+std::string ErrorNumberText(int code);
 
 // The one error the tool raises: an unguarded file step failed. It carries the Windows error
 // number; what() is the text the general error report shows (Windows-1250).

@@ -121,6 +121,11 @@ int FaultyFileSystem::MakeDir(const std::string& path) {
   return inner_.MakeDir(path);
 }
 
+int FaultyFileSystem::MakeDirExact(const std::string& path) {
+  if (int err = Check(FsCall::MakeDir, path)) return err;
+  return inner_.MakeDirExact(path);
+}
+
 int FaultyFileSystem::RemoveDir(const std::string& path) {
   if (int err = Check(FsCall::RemoveDir, path)) return err;
   return inner_.RemoveDir(path);

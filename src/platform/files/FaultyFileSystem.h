@@ -34,6 +34,7 @@ class FaultyFileSystem : public FileSystem {
   std::unique_ptr<File> Open(const std::string& path, OpenMode mode, int& err) override;
   std::unique_ptr<File> OpenUnshared(const std::string& path, OpenMode mode, int& err) override;
   int MakeDir(const std::string& path) override;
+  int MakeDirExact(const std::string& path) override;  // fails as MakeDir
   int RemoveDir(const std::string& path) override;
   int Erase(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;

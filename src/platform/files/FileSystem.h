@@ -38,7 +38,7 @@ inline constexpr uint32_t kFilterFolders = kAttrDirectory;
 inline constexpr uint32_t kFindKindsOnly = 0x10000;
 
 struct DirEntry {
-  std::string name;    // Windows-1250; a character the code page lacks shows as "?"
+  std::string name;    // Windows-1250, in the form of NameForm.h where a Windows path cannot name it
   uint32_t attr = 0;   // Attr bits
   uint64_t size = 0;   // bytes; 0 for folders
   uint32_t stamp = 0;  // packed local date and time of the last write (DOS layout)
@@ -50,12 +50,19 @@ class DirSearch {
   virtual ~DirSearch() = default;
   // The next matching entry, in the order the host lists them; false when there is none left.
   virtual bool Next(DirEntry& entry) = 0;
+  // Once Next answered false: 0 when that was the end of the folder, else the error that cut the
+  // listing short (a disk that failed, a folder removed meanwhile).
+  virtual int Error() const { return 0; }
 };
 
 enum class OpenMode {
   kRead,       // an existing file, reading only
   kReadWrite,  // an existing file, reading and writing
   kCreate,     // create, replacing an existing file with an empty one; reading and writing
+  // As kCreate, for the name exactly as spelt: a file whose name differs only in letter case is
+  // neither opened nor replaced. A host that keeps both makes the new one beside it; one that keeps
+  // one spelling of a name answers 183 and changes nothing.
+  kCreateExact,
 };
 
 // An open file of raw bytes. Destroying an open file closes it without reporting.
@@ -129,6 +136,10 @@ class FileSystem {
   virtual std::unique_ptr<File> OpenUnshared(const std::string& path, OpenMode mode, int& err);
 
   virtual int MakeDir(const std::string& path) = 0;    // 183 when the name is taken
+  // As MakeDir, for the name exactly as spelt, as kCreateExact: where the host keeps both, an entry
+  // whose name differs only in letter case is no obstacle. Where it keeps one spelling, 183 as
+  // MakeDir answers (the caller tells by the name a search gives).
+  virtual int MakeDirExact(const std::string& path);
   virtual int RemoveDir(const std::string& path) = 0;  // 145 when not empty
   virtual int Erase(const std::string& path) = 0;      // 5 for a read-only file or a folder
   // Never replaces: 183 when the new name is taken. Files and folders, within one drive.
@@ -157,6 +168,7 @@ class FileSystem {
 };
 
 inline std::unique_ptr<ReadAhead> FileSystem::ReadFoldersAhead(const std::string&) { return nullptr; }
+inline int FileSystem::MakeDirExact(const std::string& path) { return MakeDir(path); }
 
 // A decorator that does not pass these on fails loudly rather than leaving a write unflushed.
 inline std::unique_ptr<File> FileSystem::OpenUnshared(const std::string&, OpenMode, int& err) {

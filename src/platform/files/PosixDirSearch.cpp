@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <cerrno>
 #include <cstddef>
+#include <string_view>
 
-#include "platform/text/Cp1250.h"
+#include "platform/errors/PosixErrors.h"
+#include "platform/text/NameForm.h"
 #include "platform/files/PosixDosAttrib.h"
 #include "platform/files/PosixEntry.h"
 
@@ -15,12 +19,22 @@ namespace platform {
 
 namespace {
 
-bool IsAscii(const char* s, std::size_t& len) {
-  unsigned char bits = 0;
+// ASCII that Windows allows in a name.
+constexpr auto kPlain = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0x20; c < 0x80; ++c) t[c] = true;
+  for (unsigned char c : std::string_view("\\/:*?\"<>|")) t[c] = false;
+  return t;
+}();
+
+// A host name that is its own form (NameForm.h), as nearly every name is: plain ASCII, not ending in
+// a dot or a space.
+bool IsPlainName(const char* s, std::size_t& len) {
+  bool plain = true;
   const char* p = s;
-  for (; *p; ++p) bits |= static_cast<unsigned char>(*p);
+  for (; *p; ++p) plain &= kPlain[static_cast<unsigned char>(*p)];
   len = static_cast<std::size_t>(p - s);
-  return bits < 0x80;
+  return plain && len > 0 && p[-1] != ' ' && p[-1] != '.';
 }
 
 }  // namespace
@@ -40,6 +54,7 @@ bool PosixDirSearch::NextRaw(const char*& name, unsigned char& type) {
   if (at_ >= filled_) {
     // The folder is read in large blocks straight from the kernel: a walk does little else.
     ssize_t n = getdents64(fd_, buffer_.get(), kBufferSize);
+    if (n < 0) error_ = WinErrorOfErrno(errno);
     if (n <= 0) return false;
     filled_ = static_cast<std::size_t>(n);
     at_ = 0;
@@ -71,8 +86,8 @@ bool PosixDirSearch::Next(DirEntry& entry) {
     if (dots && !options_.listDots) continue;
 
     std::size_t len;
-    if (IsAscii(hn, len)) entry.name.assign(hn, len);
-    else entry.name = Utf8ToCp1250(hn);
+    if (IsPlainName(hn, len) || dots) entry.name.assign(hn, len);
+    else entry.name = ToolNameOfUtf8(hn);
     if (!pattern_.Matches(entry.name)) continue;
     matched_ = true;
 
@@ -80,7 +95,11 @@ bool PosixDirSearch::Next(DirEntry& entry) {
     struct stat lst;
     bool haveLst = false;
     if (type == DT_UNKNOWN) {
-      if (fstatat(fd_, hn, &lst, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
+      if (fstatat(fd_, hn, &lst, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) continue;  // gone meanwhile
+        error_ = WinErrorOfErrno(errno);
+        return false;
+      }
       haveLst = true;
       type = S_ISDIR(lst.st_mode) ? DT_DIR : S_ISLNK(lst.st_mode) ? DT_LNK : DT_REG;
     }
@@ -109,7 +128,11 @@ bool PosixDirSearch::Next(DirEntry& entry) {
     if (!PassesFilter(attr, filter_)) continue;
 
     if (options_.details) {
-      if (!haveLst && fstatat(fd_, hn, &lst, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (!haveLst && fstatat(fd_, hn, &lst, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT) continue;
+        error_ = WinErrorOfErrno(errno);
+        return false;
+      }
       DescribeEntry(hn, lst, haveTarget ? &target : nullptr, stored, entry);
       // The listing's view of hidden and system (pseudo file systems) stays.
       entry.attr |= attr & (kAttrHidden | kAttrSystem);

@@ -27,6 +27,7 @@ class PosixDirSearch : public DirSearch {
   PosixDirSearch& operator=(const PosixDirSearch&) = delete;
 
   bool Next(DirEntry& entry) override;
+  int Error() const override { return error_; }
   // Whether any name so far matched the pattern, whether or not the filter let it through.
   bool Matched() const { return matched_; }
 
@@ -48,6 +49,7 @@ class PosixDirSearch : public DirSearch {
   Options options_;
   bool noXattrs_ = false;
   bool matched_ = false;
+  int error_ = 0;
 };
 
 // A search whose pattern named one entry without wildcards: that entry, already described.
@@ -72,6 +74,7 @@ class PrefetchedSearch : public DirSearch {
     entry = std::move(first_);
     return true;
   }
+  int Error() const override { return inner_->Error(); }
 
  private:
   std::unique_ptr<DirSearch> inner_;

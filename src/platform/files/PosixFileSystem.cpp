@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/text/Cp1250.h"
+#include "platform/text/NameForm.h"
 #include "platform/files/PosixDosAttrib.h"
 #include "platform/errors/Errors.h"
 #include "platform/files/PosixEntry.h"
@@ -49,10 +50,47 @@ std::string Join(const std::string& folder, const std::string& name) {
   return out;
 }
 
+// The host name of a path element, which ParseWinPath has checked.
+std::string HostName(const std::string& element) {
+  std::string host;
+  if (!HasEscapes(element)) return Cp1250ToUtf8(element);
+  Utf8OfToolName(element, host);
+  return host;
+}
+
 bool IsDirOrDirLink(const Resolved& r) {
   if (S_ISDIR(r.st.st_mode)) return true;
   struct stat t;
   return S_ISLNK(r.st.st_mode) && stat(r.host.c_str(), &t) == 0 && S_ISDIR(t.st_mode);
+}
+
+// Opens what r leads to with flags, only when it is a regular file: a pipe would block the reader
+// for ever, and a socket or device holds no file to copy. Windows answers 1920 for an entry of the
+// host that it cannot open as a file.
+int OpenRegular(const Resolved& r, int flags, int& err) {
+  struct stat st = r.st;
+  if (S_ISLNK(st.st_mode) && stat(r.host.c_str(), &st) != 0) {
+    err = WinErrorOfErrno(errno, kFileNotFound);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    err = kCantAccessFile;
+    return -1;
+  }
+  // Not blocking, in case the entry became a pipe since the look above.
+  const int fd = ::open(r.host.c_str(), flags | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    err = WinErrorOfErrno(errno);
+    return -1;
+  }
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    err = kCantAccessFile;
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  err = kOk;
+  return fd;
 }
 
 }  // namespace
@@ -92,7 +130,7 @@ struct PosixFileSystem::Impl {
     hostNames.reserve(count);
     std::string full = cur;
     for (std::size_t i = 0; i < count; ++i) {
-      hostNames.push_back(Cp1250ToUtf8(wp.elements[i]));
+      hostNames.push_back(HostName(wp.elements[i]));
       full += '/';
       full += hostNames.back();
     }
@@ -132,7 +170,7 @@ struct PosixFileSystem::Impl {
       if (!found) {
         if (errno != ENOENT) return WinErrorOfErrno(errno, last ? 2 : 3);
         std::string real;
-        if (names.Lookup(cur, curSt, FoldName(wp.elements[i]), real)) {
+        if (names.Lookup(cur, curSt, FoldName(CanonicalName(wp.elements[i])), real)) {
           cand = Join(cur, real);
           found = lstat(cand.c_str(), &st) == 0;
           if (found) name = std::move(real);
@@ -164,6 +202,24 @@ struct PosixFileSystem::Impl {
     return Resolve(wp, wp.elements.size(), r);
   }
 
+  // For a name to be made exactly as spelt: an entry whose name differs only in letter case is no
+  // obstacle, and r then tells where the exact name would be.
+  void TakeExactName(const WinPath& wp, Resolved& r, int& err) {
+    if (err != kOk || r.root || wp.elements.empty()) return;
+    std::string exact = HostName(wp.elements.back());
+    if (exact == r.name) return;
+    r.host = Join(r.folder, exact);
+    r.name = std::move(exact);
+    r.exists = false;
+    err = kFileNotFound;
+  }
+  void TakeExactName(const std::string& path, Resolved& r, int& err) {
+    WinPath wp;
+    if (err == kOk && ParseWinPath(path, false, wp) == kOk) TakeExactName(wp, r, err);
+  }
+
+  int MakeDir(const std::string& path, bool exact);
+
   // Whether the folder holding r's last element takes changes (its owner's write bit).
   int FolderTakesChanges(Resolved& r) {
     if (!r.haveFolderSt) {
@@ -181,7 +237,7 @@ struct PosixFileSystem::Impl {
 
   // Attributes, size and stamp of an existing resolved entry.
   void Describe(const Resolved& r, DirEntry& e) {
-    e.name = r.root ? std::string() : Utf8ToCp1250(r.name);
+    e.name = r.root ? std::string() : ToolNameOfUtf8(r.name);
     if (r.root) {
       e.attr = kAttrDirectory;
       e.size = 0;
@@ -238,7 +294,7 @@ std::unique_ptr<DirSearch> PosixFileSystem::Find(const std::string& pattern, uin
   }
   for (std::size_t i = 0; i < folderCount; ++i) {
     folder += '/';
-    folder += Cp1250ToUtf8(wp.elements[i]);
+    folder += HostName(wp.elements[i]);
   }
   int fd = ::open(HostC(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
@@ -268,7 +324,7 @@ std::unique_ptr<DirSearch> PosixFileSystem::Find(const std::string& pattern, uin
   DirEntry first;
   if (!search->Next(first)) {
     // Names that matched but that the filter left out end the search as its last entry would.
-    err = search->Matched() ? kNoMoreFiles : kFileNotFound;
+    err = search->Error() ? search->Error() : search->Matched() ? kNoMoreFiles : kFileNotFound;
     return nullptr;
   }
   err = kOk;
@@ -278,6 +334,10 @@ std::unique_ptr<DirSearch> PosixFileSystem::Find(const std::string& pattern, uin
 std::unique_ptr<File> PosixFileSystem::Open(const std::string& path, OpenMode mode, int& err) {
   Resolved r;
   err = impl_->Resolve(path, r);
+  if (mode == OpenMode::kCreateExact) {
+    impl_->TakeExactName(path, r, err);
+    mode = OpenMode::kCreate;
+  }
   if (err == kFileNotFound && mode == OpenMode::kCreate) {
     if ((err = impl_->FolderTakesChanges(r))) return nullptr;
     int fd = ::open(r.host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -312,26 +372,28 @@ std::unique_ptr<File> PosixFileSystem::Open(const std::string& path, OpenMode mo
     }
     flags |= O_RDWR | (mode == OpenMode::kCreate ? O_TRUNC : 0);
   }
-  int fd = ::open(r.host.c_str(), flags);
-  if (fd < 0) {
-    err = WinErrorOfErrno(errno);
-    return nullptr;
-  }
+  const int fd = OpenRegular(r, flags, err);
+  if (fd < 0) return nullptr;
   return std::make_unique<PosixFile>(fd);
 }
 
-int PosixFileSystem::MakeDir(const std::string& path) {
+int PosixFileSystem::MakeDir(const std::string& path) { return impl_->MakeDir(path, false); }
+
+int PosixFileSystem::MakeDirExact(const std::string& path) { return impl_->MakeDir(path, true); }
+
+int PosixFileSystem::Impl::MakeDir(const std::string& path, bool exact) {
   WinPath wp;
   if (int e = ParseWinPath(path, false, wp)) return e;
   // Counted on the normalised path, as Windows counts it.
   if (WinPathLength(wp) > kMaxFolderPathChars) return kFilenameExcedRange;
   Resolved r;
-  int err = impl_->Resolve(wp, wp.elements.size(), r);
+  int err = Resolve(wp, wp.elements.size(), r);
+  if (exact) TakeExactName(wp, r, err);
   if (err == kOk) return r.root ? kAccessDenied : kAlreadyExists;
   if (err != kFileNotFound) return err;
-  if ((err = impl_->FolderTakesChanges(r))) return err;
+  if ((err = FolderTakesChanges(r))) return err;
   if (mkdir(r.host.c_str(), 0777) != 0) return WinErrorOfErrno(errno, kPathNotFound);
-  impl_->names.Added(r.folder, impl_->FolderBefore(r), r.name);
+  names.Added(r.folder, FolderBefore(r), r.name);
   return kOk;
 }
 
@@ -376,12 +438,12 @@ int PosixFileSystem::Rename(const std::string& from, const std::string& to) {
   if (err == kOk) {
     // The new name found an entry: another one is taken; the entry itself may change letter case.
     bool sameEntry = dst.st.st_dev == src.st.st_dev && dst.st.st_ino == src.st.st_ino && dst.folder == src.folder &&
-                     SameNameNoCase(Utf8ToCp1250(dst.name), Utf8ToCp1250(src.name));
+                     SameNameNoCase(ToolNameOfUtf8(dst.name), ToolNameOfUtf8(src.name));
     if (!sameEntry) return kAlreadyExists;
     if ((err = impl_->FolderTakesChanges(src))) return err;
     WinPath wp;
     ParseWinPath(to, false, wp);
-    std::string newName = Cp1250ToUtf8(wp.elements.back());
+    std::string newName = HostName(wp.elements.back());
     if (newName == src.name) return kOk;
     std::string target = Join(src.folder, newName);
     struct stat st;
@@ -492,6 +554,7 @@ std::unique_ptr<File> PosixFileSystem::OpenUnshared(const std::string& path, Ope
     struct stat st = r.st;
     if (S_ISLNK(st.st_mode) && stat(r.host.c_str(), &st) != 0) err = kFileNotFound;
     else if (r.root || S_ISDIR(st.st_mode) || ReadOnlyFile(st, ReadDosAttrib(r.host, true))) err = kAccessDenied;
+    else if (!S_ISREG(st.st_mode)) err = kCantAccessFile;
     if (err) return nullptr;
   }
   const int fd = HoldHostFile(r.host, mode == OpenMode::kCreate, err);

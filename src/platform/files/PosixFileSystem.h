@@ -17,6 +17,9 @@
 // - Names are resolved case-blind (every letter of Windows-1250); the exact spelling wins when the
 //   host holds several names of one fold. Paths are normalised as Windows normalises them (WinPath.h).
 // - Rename moves within the host file system; to another one it answers 17 (not the same device).
+// - Only regular files are opened: a pipe, socket or device is 1920, at once.
+// - Names made exactly as spelt (kCreateExact, MakeDirExact) stand beside names of another letter
+//   case, as the host keeps them.
 // One object serves one thread.
 
 #include <memory>
@@ -36,6 +39,7 @@ class PosixFileSystem : public FileSystem {
   // An open-file-description lock on the whole file (PosixHold.h).
   std::unique_ptr<File> OpenUnshared(const std::string& path, OpenMode mode, int& err) override;
   int MakeDir(const std::string& path) override;
+  int MakeDirExact(const std::string& path) override;
   int RemoveDir(const std::string& path) override;
   int Erase(const std::string& path) override;
   int Rename(const std::string& from, const std::string& to) override;

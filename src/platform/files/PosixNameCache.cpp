@@ -3,6 +3,7 @@
 #include <dirent.h>
 
 #include "platform/text/Cp1250.h"
+#include "platform/text/NameForm.h"
 
 namespace platform {
 
@@ -31,7 +32,7 @@ bool NameCache::Lookup(const std::string& folder, const struct stat& folderSt, c
     n.mtime = folderSt.st_mtim;
     while (dirent* de = readdir(dir)) {
       // emplace keeps the first of names that differ only in case, in the host's order.
-      n.byFolded.emplace(FoldName(Utf8ToCp1250(de->d_name)), de->d_name);
+      n.byFolded.emplace(FoldName(ToolNameOfUtf8(de->d_name)), de->d_name);
     }
     closedir(dir);
   }
@@ -50,7 +51,7 @@ bool NameCache::Change(const std::string& folder, const struct stat* before, con
     folders_.erase(it);
     return false;
   }
-  std::string key = FoldName(Utf8ToCp1250(hostName));
+  std::string key = FoldName(ToolNameOfUtf8(hostName));
   if (add) {
     it->second.byFolded.emplace(key, hostName);
   } else {

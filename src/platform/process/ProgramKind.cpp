@@ -47,8 +47,14 @@ bool HasComExtension(const std::string& name) { return HasExtension(name, ".COM"
 
 int KindOfProgram(const std::string& hostPath, ProgramKind& kind, std::string& head) {
   kind = ProgramKind::kNone;
-  int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: an installer in the store that is a pipe would keep the window waiting for ever.
+  int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return WinErrorOfErrno(errno);
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return kCantAccessFile;
+  }
   char buf[512];
   ssize_t n;
   do {
@@ -60,8 +66,7 @@ int KindOfProgram(const std::string& hostPath, ProgramKind& kind, std::string& h
     return WinErrorOfErrno(e);
   }
   head.assign(buf, static_cast<std::size_t>(n));
-  struct stat st;
-  const bool executable = fstat(fd, &st) == 0 && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH));
+  const bool executable = st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH);
   if (head.size() >= 2 && (head.compare(0, 2, "MZ") == 0 || head.compare(0, 2, "ZM") == 0))
     kind = HasWindowsHeader(fd, head) ? ProgramKind::kWindows : ProgramKind::kDos;
   else if (head.size() >= 2 && head[0] == '#' && head[1] == '!')

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/text/NameForm.h"
+
 namespace platform {
 
 namespace {
@@ -12,19 +14,6 @@ constexpr std::array<char32_t, 128> MakeHighTable() {
   return t;
 }
 constexpr auto kHigh = MakeHighTable();
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 // The capital of a small letter of Latin-1 or Latin Extended-A (the letters of Windows-1250); the
 // code point itself for anything else.
@@ -64,10 +53,11 @@ char32_t Cp1250ToUnicode(unsigned char byte) { return byte < 0x80 ? byte : kHigh
 std::string Cp1250ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 4);
-  for (unsigned char c : text) {
-    char32_t cp = Cp1250ToUnicode(c);
-    if (cp == 0 && c != 0) cp = U'?';
-    AppendUtf8(out, cp);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    char32_t cp;
+    if (NextChar(text, i, cp)) AppendUtf8(out, cp);
+    else out += '?';
   }
   return out;
 }
@@ -75,43 +65,7 @@ std::string Cp1250ToUtf8(std::string_view text) {
 std::string Utf8ToCp1250(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    char32_t cp = 0;
-    std::size_t len = 0;
-    if (c < 0x80) {
-      cp = c;
-      len = 1;
-    } else if ((c & 0xE0) == 0xC0) {
-      cp = c & 0x1F;
-      len = 2;
-    } else if ((c & 0xF0) == 0xE0) {
-      cp = c & 0x0F;
-      len = 3;
-    } else if ((c & 0xF8) == 0xF0) {
-      cp = c & 0x07;
-      len = 4;
-    }
-    bool ok = len > 0 && i + len <= s.size();
-    for (std::size_t k = 1; ok && k < len; ++k) {
-      unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) ok = false;
-      else cp = (cp << 6) | (cc & 0x3F);
-    }
-    // Only the shortest form counts: an overlong one would let a host name spell "" or ".." in
-    // disguise and so name another file than the one listed.
-    static constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (ok && (cp < kShortest[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-    if (!ok) {
-      out += '?';
-      i += 1;
-      continue;
-    }
-    unsigned char b = UnicodeToCp1250(cp);
-    out += (b == 0 && cp != 0) ? '?' : static_cast<char>(b);
-    i += len;
-  }
+  for (char32_t cp : CharsOfUtf8(s)) AppendChar(out, cp);
   return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Windows-1250 text. The core carries text as std::string in Windows-1250; it is converted to
-// UTF-8 only where a name reaches the host file system, and to QString where it reaches a widget.
+// Windows-1250 text. The core carries text as std::string in Windows-1250, with escapes for what the
+// code page lacks (NameForm.h); it is converted to UTF-8 only where a name reaches the host file
+// system or a line the log on disk, and to QString where it reaches a widget.
 // Source files are UTF-8: write Polish texts readably as "zażółć"_w, converted at compile time.
 
 #include <cstddef>
@@ -15,8 +16,10 @@ char32_t Cp1250ToUnicode(unsigned char byte);
 // The Windows-1250 byte of a code point, or 0 when the code page has none.
 constexpr unsigned char UnicodeToCp1250(char32_t cp);
 
+// Escapes (NameForm.h) become the characters they carry (a lone surrogate U+FFFD), a byte the code
+// page leaves undefined "?": the answer is always well-formed UTF-8.
 std::string Cp1250ToUtf8(std::string_view text);
-// Characters that Windows-1250 lacks, and malformed UTF-8, become "?".
+// Characters that Windows-1250 lacks, and bytes that are no part of UTF-8, become escapes.
 std::string Utf8ToCp1250(std::string_view utf8);
 
 // Upper-casing of the letters a to z only; every other byte, Polish letters included, unchanged.

@@ -1,27 +1,35 @@
 #include "platform/text/Wildcard.h"
 
 #include "platform/text/Cp1250.h"
+#include "platform/text/NameForm.h"
 
 namespace platform {
 
 namespace {
 
 // A "." that a "*" or "?" follows also matches the end of the name.
-bool OptionalDot(std::string_view p, std::size_t pi) {
+template <class C>
+bool OptionalDot(std::basic_string_view<C> p, std::size_t pi) {
   return p[pi] == '.' && pi + 1 < p.size() && (p[pi + 1] == '*' || p[pi + 1] == '?');
 }
 
 // Whether the rest of the pattern from pi matches an empty rest of the name.
-bool MatchesNothing(std::string_view p, std::size_t pi) {
+template <class C>
+bool MatchesNothing(std::basic_string_view<C> p, std::size_t pi) {
   for (; pi < p.size(); ++pi)
     if (p[pi] != '*' && p[pi] != '?' && !OptionalDot(p, pi)) return false;
   return true;
 }
 
-// * and ? matching on folded pattern and raw name, with backtracking to the last star. Every token
-// but the star moves one way only, so the last star is the only choice to go back to.
-bool Glob(std::string_view p, std::string_view n) {
-  std::size_t pi = 0, ni = 0, starP = std::string_view::npos, starN = 0;
+char Folded(char c) { return static_cast<char>(FoldChar(static_cast<unsigned char>(c))); }
+char32_t Folded(char32_t c) { return c; }  // folded already
+
+// * and ? matching on folded pattern and name, with backtracking to the last star. Every token but
+// the star moves one way only, so the last star is the only choice to go back to.
+template <class C>
+bool Glob(std::basic_string_view<C> p, std::basic_string_view<C> n) {
+  constexpr std::size_t npos = std::basic_string_view<C>::npos;
+  std::size_t pi = 0, ni = 0, starP = npos, starN = 0;
   while (ni < n.size()) {
     if (pi < p.size() && p[pi] == '*') {
       starP = pi++;
@@ -29,24 +37,47 @@ bool Glob(std::string_view p, std::string_view n) {
       continue;
     }
     if (pi < p.size()) {
-      const unsigned char c = FoldChar(static_cast<unsigned char>(n[ni]));
       if (p[pi] == '?') {
         // At a dot "?" matches nothing and lets the dot be matched by what follows.
         if (n[ni] != '.') ++ni;
         ++pi;
         continue;
       }
-      if (static_cast<unsigned char>(p[pi]) == c) {
+      if (p[pi] == Folded(n[ni])) {
         ++pi;
         ++ni;
         continue;
       }
     }
-    if (starP == std::string_view::npos) return false;
+    if (starP == npos) return false;
     pi = starP + 1;
     ni = ++starN;
   }
   return MatchesNothing(p, pi);
+}
+
+// Folded text with escapes, one element per character: a byte, or an escape's unit placed above
+// every code point, so that "?" takes an escape whole and no byte of it matches on its own.
+std::u32string Chars(std::string_view folded) {
+  std::u32string out;
+  out.reserve(folded.size());
+  for (std::size_t i = 0; i < folded.size();) {
+    if (const long unit = EscapeUnitAt(folded, i); unit >= 0) {
+      out += 0x110000 + static_cast<char32_t>(unit);
+      i += kEscapeSize;
+    } else {
+      out += static_cast<unsigned char>(folded[i++]);
+    }
+  }
+  return out;
+}
+
+bool HasEscapeByte(std::string_view text) { return text.find(static_cast<char>(kEscapeByte)) != std::string_view::npos; }
+
+bool Glob(std::string_view p, std::string_view n) {
+  if (!HasEscapeByte(p) && !HasEscapeByte(n)) return Glob<char>(p, n);
+  const std::u32string pc = Chars(p), nc = Chars(FoldName(n));
+  return Glob<char32_t>(pc, nc);
 }
 
 }  // namespace

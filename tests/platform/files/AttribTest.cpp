@@ -4,9 +4,7 @@
 // as an ordinary user: directly when the tests run as one, else in a child that takes the identity
 // of "nobody".
 #include <fcntl.h>
-#include <ftw.h>
 #include <gtest/gtest.h>
-#include <grp.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -19,13 +17,14 @@
 #include "platform/files/SambaBlobs.h"
 #include "platform/errors/Errors.h"
 #include "platform/files/PosixFileSystem.h"
+#include "support/AsNobody.h"
 #include "support/TempDrives.h"
 
 using namespace platform;
+using testsupport::AsNobody;
+using testsupport::GiveToNobody;
 
 namespace {
-
-constexpr uid_t kNobody = 65534;
 
 struct Disk {
   testsupport::TempDrives drives{'C'};
@@ -53,25 +52,7 @@ void Store(const std::string& host, const std::string& value) {
   ASSERT_EQ(lsetxattr(host.c_str(), "user.DOSATTRIB", value.data(), value.size(), 0), 0) << host;
 }
 
-int GiveToNobody(const char* path, const struct stat*, int, struct FTW*) {
-  return lchown(path, kNobody, kNobody) == 0 ? 0 : -1;
-}
-
 using Case = std::function<void(Disk&)>;
-
-// Runs body in a child that takes the identity of "nobody"; the child's failures fail the test.
-void AsNobody(const std::function<void()>& body) {
-  EXPECT_EXIT(
-      {
-        // The child's failures go where the death test shows them.
-        dup2(2, 1);
-        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
-        body();
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "")
-      << "the case fails for an ordinary user";
-}
 
 // Runs a case as whoever runs the tests and, when that is root, again as "nobody" on fresh drives.
 void AsRootAndAsUser(const Case& body) {
@@ -81,7 +62,7 @@ void AsRootAndAsUser(const Case& body) {
   }
   if (geteuid() != 0) return;
   Disk disk;
-  ASSERT_EQ(nftw(disk.drives.Root().c_str(), GiveToNobody, 16, FTW_PHYS), 0);
+  ASSERT_TRUE(GiveToNobody(disk.drives.Root()));
   AsNobody([&] { body(disk); });
 }
 
@@ -217,7 +198,7 @@ TEST(AttribTest, FailedChangeLeavesNothingChanged) {
   d.drives.WriteFile("C:\\cudzy.txt", "x");
   d.drives.WriteFile("C:\\zamkniety.txt", "x");
   const std::string open = d.Host("C:\\cudzy.txt"), shut = d.Host("C:\\zamkniety.txt");
-  ASSERT_EQ(nftw(d.drives.Root().c_str(), GiveToNobody, 16, FTW_PHYS), 0);
+  ASSERT_TRUE(GiveToNobody(d.drives.Root()));
   ASSERT_EQ(chown(open.c_str(), 0, 0), 0);
   ASSERT_EQ(chmod(open.c_str(), 0666), 0);
   ASSERT_EQ(chown(shut.c_str(), 0, 0), 0);
@@ -369,7 +350,7 @@ TEST(AttribTest, ValueTheHostRefusesIsAnError) {
     close(fd);
   }
   // The drive goes to "nobody", but for a folder that stays root's, writable by all and sticky.
-  ASSERT_EQ(nftw(d.drives.Root().c_str(), GiveToNobody, 16, FTW_PHYS), 0);
+  ASSERT_TRUE(GiveToNobody(d.drives.Root()));
   ASSERT_EQ(chown(shared.c_str(), 0, 0), 0);
   ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
   AsNobody([&] {

@@ -2,9 +2,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -261,4 +263,38 @@ TEST_F(FileSystemTest, LongSambaAttributeIsReadToo) {
   uint32_t attr = 0;
   EXPECT_EQ(fs_.GetAttributes("C:\\d\\duzy.dat", attr), 0);
   EXPECT_EQ(attr, uint32_t(kAttrArchive | kAttrHidden));
+}
+
+// A listing the host cuts short says so, rather than end as if the folder held no more: the
+// folder of another process's open files goes when the process ends, in the middle of a search.
+TEST(FindBrokenOff, AListingCutShortAnswersItsError) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // More open files than one read of the folder takes in.
+    for (int i = 0; i < 3000; ++i) dup(0);
+    write(ready[1], "x", 1);
+    pause();
+    _exit(0);
+  }
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  platform::DriveMap map;
+  map.Set('P', "/proc/" + std::to_string(child));
+  platform::PosixFileSystem fs(map);
+  int err = 0;
+  auto search = fs.Find("P:\\fd\\*", platform::kFilterAny | platform::kFindKindsOnly, err);
+  ASSERT_TRUE(search) << err;
+  platform::DirEntry e;
+  ASSERT_TRUE(search->Next(e));
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  int seen = 1;
+  while (search->Next(e)) ++seen;
+  EXPECT_LT(seen, 3000);
+  EXPECT_NE(search->Error(), 0);
+  close(ready[0]);
+  close(ready[1]);
 }

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/files/FileSystemFixture.h"
 #include "platform/drives/WinPath.h"
 
@@ -65,6 +67,36 @@ TEST_F(FileSystemTest, ExactSpellingWinsOverAnotherCase) {
   EXPECT_EQ(ReadAll(fs_, "C:\\d\\A.TXT"), "upper");
   std::string other = ReadAll(fs_, "C:\\d\\A.txt");
   EXPECT_TRUE(other == "lower" || other == "upper") << other;
+}
+
+// A name made exactly as spelt stands beside one that differs only in letter case, as the host
+// keeps both; made as Windows makes it, it takes the other.
+TEST_F(FileSystemTest, NamesMadeExactlyStandBesideTheirOtherCase) {
+  drives_.WriteFile("C:\\d\\X.#GL", "duże");
+  drives_.WriteFile("C:\\d\\A\\f.txt", "w A");
+  int err = 0;
+  auto exact = fs_.Open("C:\\d\\x.#gl", OpenMode::kCreateExact, err);
+  ASSERT_TRUE(exact) << err;
+  std::size_t written = 0;
+  ASSERT_EQ(exact->Write("small", 5, written), 0);
+  exact.reset();
+  EXPECT_EQ(drives_.ReadFile("C:\\d\\X.#GL"), "duże");
+  EXPECT_EQ(drives_.ReadFile("C:\\d\\x.#gl"), "small");
+  // Made again under a spelling that is there, it is that file, emptied.
+  exact = fs_.Open("C:\\d\\X.#GL", OpenMode::kCreateExact, err);
+  ASSERT_TRUE(exact) << err;
+  exact.reset();
+  EXPECT_EQ(drives_.ReadFile("C:\\d\\X.#GL"), "");
+  EXPECT_EQ(drives_.ReadFile("C:\\d\\x.#gl"), "small");
+
+  EXPECT_EQ(fs_.MakeDir("C:\\d\\a"), kAlreadyExists);
+  EXPECT_EQ(fs_.MakeDirExact("C:\\d\\A"), kAlreadyExists);
+  ASSERT_EQ(fs_.MakeDirExact("C:\\d\\a"), 0);
+  auto inSmall = fs_.Open("C:\\d\\a\\f.txt", OpenMode::kCreateExact, err);
+  ASSERT_TRUE(inSmall) << err;
+  inSmall.reset();
+  EXPECT_EQ(drives_.ReadFile("C:\\d\\a\\f.txt"), "");
+  EXPECT_EQ(drives_.ReadFile("C:\\d\\A\\f.txt"), "w A");
 }
 
 TEST_F(FileSystemTest, CacheFollowsTheLayersOwnChanges) {
@@ -235,12 +267,31 @@ TEST_F(FileSystemTest, PolishNamesRoundTripAndAreUtf8OnTheHost) {
   EXPECT_EQ(Names("C:\\d\\KSIĘGOWOŚĆ"_w), std::vector<std::string>{"Księgowość"_w});
 }
 
-TEST_F(FileSystemTest, HostNamesOutsideTheCodePageShowAsQuestionMarksAndCannotBeOpened) {
-  drives_.WriteFile("C:\\d\\a日b.txt", "x");
-  EXPECT_EQ(Names("C:\\d\\a*"), std::vector<std::string>{"a?b.txt"});
+// Names a Windows path cannot hold are listed in the form of NameForm.h, and that form reaches them
+// and nothing else: in a search, as a folder on the way, and for the names made from it.
+TEST_F(FileSystemTest, HostNamesAWindowsPathCannotHoldAreReachedByTheirForm) {
+  drives_.WriteFile("C:\\d\\a日b.txt", "japoński");
+  drives_.WriteFile("C:\\d\\Звіт\\a.txt", "cyrylica");
+  drives_.WriteFile("C:\\d\\raport.t01 ", "ze spacją");
+  drives_.WriteFile("C:\\d\\raport.t01", "bez spacji");
+  const std::string japanese = "a\x81" "65E5b.txt";
+  const std::string report = "raport.t01\x81" "0020";
+  const std::string cyrillic = "\x81" "0417\x81" "0432\x81" "0456\x81" "0442";
+  std::vector<std::string> listed = Names("C:\\d\\*");
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{".", "..", japanese, "raport.t01", report, cyrillic}));
+  EXPECT_EQ(ReadAll(fs_, "C:\\d\\" + japanese), "japoński");
+  EXPECT_EQ(ReadAll(fs_, "C:\\d\\" + report), "ze spacją");
+  EXPECT_EQ(ReadAll(fs_, "C:\\d\\raport.t01"), "bez spacji");
+  EXPECT_EQ(ReadAll(fs_, "C:\\D\\" + cyrillic + "\\A.TXT"), "cyrylica");
+  EXPECT_EQ(Names("C:\\d\\" + cyrillic + "\\*.txt"), std::vector<std::string>{"a.txt"});
+  // Made under such a name, a file bears the real name on the host.
   int err = 0;
-  EXPECT_FALSE(fs_.Open("C:\\d\\a?b.txt", OpenMode::kRead, err));
-  EXPECT_NE(err, 0);
-  uint32_t attr;
-  EXPECT_NE(fs_.GetAttributes("C:\\d\\a?b.txt", attr), 0);
+  auto made = fs_.Open("C:\\d\\" + cyrillic + "\\" + japanese, OpenMode::kCreate, err);
+  ASSERT_TRUE(made) << err;
+  made.reset();
+  EXPECT_TRUE(drives_.PathExists("C:\\d\\Звіт\\a日b.txt"));
+  EXPECT_EQ(fs_.MakeDir("C:\\d\\wzory\x81" "002E"), 0);
+  EXPECT_TRUE(drives_.PathExists("C:\\d\\wzory."));
+  EXPECT_FALSE(drives_.PathExists("C:\\d\\wzory"));
 }

@@ -1,10 +1,16 @@
 // The Windows rules the layer decides itself, so that root (as in CI) and a user see the same:
 // read-only files, folders without the owner's write bit, renames that never replace, error numbers.
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <functional>
+
 #include "platform/files/FileSystemFixture.h"
+#include "support/FileSizeLimit.h"
 
 using namespace platform;
 using namespace platform::literals;
@@ -210,15 +216,69 @@ TEST_F(FileSystemTest, ReadWriteOpenKeepsTheContentAndReadsBack) {
 }
 
 TEST_F(FileSystemTest, FullDiskIsAShortWrite) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
-  ASSERT_EQ(symlink("/dev/full", Host("C:\\full").c_str()), 0);
   int err = 0;
-  auto f = fs_.Open("C:\\full", OpenMode::kReadWrite, err);
+  auto f = fs_.Open("C:\\full", OpenMode::kCreate, err);
   ASSERT_TRUE(f) << err;
+  testsupport::FileSizeLimit full(2);
+  if (!full.Set()) GTEST_SKIP() << "the file size limit cannot be set";
   std::size_t written = 99;
   EXPECT_EQ(f->Write("abc", 3, written), kDiskFull);
   EXPECT_LT(written, 3u);
 }
+
+namespace {
+
+// Only regular files are opened: a pipe would keep its reader waiting for ever, a device or socket
+// holds no file. The refusal comes at once, for every way of opening, also through a link.
+struct OddEntryCase {
+  const char* what;
+  std::function<void(const std::string& host)> make;
+};
+
+void PrintTo(const OddEntryCase& c, std::ostream* os) { *os << c.what; }
+
+class OddEntryTest : public FileSystemTest, public ::testing::WithParamInterface<OddEntryCase> {};
+
+TEST_P(OddEntryTest, IsNoFileToOpen) {
+  drives_.MakeDirs("C:\\d");
+  GetParam().make(Host("C:\\d\\z.t02"));
+  for (OpenMode mode : {OpenMode::kRead, OpenMode::kReadWrite, OpenMode::kCreate, OpenMode::kCreateExact}) {
+    int err = 0;
+    const bool exact = mode == OpenMode::kCreateExact;
+    EXPECT_FALSE(fs_.Open(exact ? "C:\\d\\z.t02" : "C:\\D\\Z.T02", mode, err)) << static_cast<int>(mode);
+    EXPECT_EQ(err, kCantAccessFile) << static_cast<int>(mode);
+  }
+  int err = 0;
+  EXPECT_FALSE(fs_.OpenUnshared("C:\\d\\z.t02", OpenMode::kReadWrite, err));
+  EXPECT_EQ(err, kCantAccessFile);
+  // It is still listed, and a delete takes it away.
+  EXPECT_TRUE(Lists("C:\\d\\*", "z.t02"));
+  EXPECT_EQ(fs_.Erase("C:\\d\\z.t02"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OddEntryTest,
+    ::testing::Values(
+        OddEntryCase{"Pipe", [](const std::string& h) { ASSERT_EQ(mkfifo(h.c_str(), 0666), 0); }},
+        OddEntryCase{"Socket",
+                     [](const std::string& h) {
+                       const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+                       sockaddr_un addr{};
+                       addr.sun_family = AF_UNIX;
+                       ASSERT_LT(h.size(), sizeof addr.sun_path);
+                       std::memcpy(addr.sun_path, h.c_str(), h.size() + 1);
+                       ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+                       close(fd);
+                     }},
+        OddEntryCase{"LinkToADevice", [](const std::string& h) { ASSERT_EQ(symlink("/dev/zero", h.c_str()), 0); }},
+        OddEntryCase{"LinkToAPipe",
+                     [](const std::string& h) {
+                       ASSERT_EQ(mkfifo((h + ".fifo").c_str(), 0666), 0);
+                       ASSERT_EQ(symlink((h + ".fifo").c_str(), h.c_str()), 0);
+                     }}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
 
 // ---- which folder a path leads to ----
 

@@ -94,3 +94,12 @@ TEST_F(FileSystemTest, KindOfAMissingFileIsAnError) {
   std::string head;
   EXPECT_EQ(KindOfProgram(Host("C:\\nie-ma.exe"), kind, head), kFileNotFound);
 }
+
+// A pipe under an installer's name is no program, and is told at once rather than read for ever.
+TEST_F(FileSystemTest, KindOfAPipeIsAnErrorAtOnce) {
+  const std::string host = Host("C:\\VJC-1-20.exe");
+  ASSERT_EQ(mkfifo(host.c_str(), 0755), 0);
+  ProgramKind kind;
+  std::string head;
+  EXPECT_EQ(KindOfProgram(host, kind, head), kCantAccessFile);
+}

@@ -13,12 +13,6 @@ TEST(Cp1250Literal, PolishTextBecomesSingleBytes) {
   EXPECT_EQ(Utf8ToCp1250("ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ"), s);
 }
 
-TEST(Cp1250, CharactersOutsideTheCodePageBecomeQuestionMarks) {
-  EXPECT_EQ(Utf8ToCp1250("a\xE6\x97\xA5z"), "a?z");     // a CJK character
-  EXPECT_EQ(Utf8ToCp1250("a\xF0\x9F\x98\x80z"), "a?z");  // a four-byte emoji
-  EXPECT_EQ(Utf8ToCp1250("a\xC3z"), "a?z");              // cut sequence
-}
-
 TEST(Cp1250, UpperAZTouchesOnlyAsciiLetters) {
   EXPECT_EQ(UpperAZ("vjc-1-20.exe ąż"_w), "VJC-1-20.EXE ąż"_w);
   EXPECT_TRUE(SameNameNoCase("ŻÓŁW.TXT"_w, "żółw.txt"_w));
