@@ -18,7 +18,7 @@
 #include "platform/errors/PosixErrors.h"
 #include "platform/process/HostPrograms.h"
 #include "platform/process/ProgramKind.h"
-#include "platform/process/Spawn.h"
+#include "platform/process/PosixSpawn.h"
 
 namespace platform {
 

@@ -23,7 +23,7 @@
 #include "platform/drives/DriveMap.h"
 #include "platform/process/DosMachine.h"
 #include "platform/process/PosixShell.h"
-#include "platform/process/Spawn.h"
+#include "platform/process/PosixSpawn.h"
 #include "support/DosInstaller.h"
 #include "support/ScopedEnv.h"
 

@@ -14,7 +14,7 @@
 #include "platform/state/XdgFolders.h"
 #include "platform/process/DosMachine.h"
 #include "platform/process/HostPrograms.h"
-#include "platform/process/Spawn.h"
+#include "platform/process/PosixSpawn.h"
 #include "platform/process/WinePrefix.h"
 
 namespace platform {
