@@ -17,6 +17,7 @@
 #include "platform/files/PosixFileSystem.h"
 #include "platform/state/XdgFolders.h"
 #include "platform/desktop/DesktopEntry.h"
+#include "platform/desktop/MenuTitle.h"
 
 namespace platform {
 
@@ -42,12 +43,6 @@ std::string FileName(const MenuItem& item) {
   char hex[9];
   std::snprintf(hex, sizeof hex, "%08x", hash);
   return kPrefix + code + "-" + hex + kSuffix;
-}
-
-std::string Title(const MenuItem& item, bool several) {
-  std::string title = item.code + " " + item.description;
-  if (several) title += " (" + item.folder + ")";
-  return title;
 }
 
 int MakeDirs(const std::string& path) {
@@ -169,7 +164,7 @@ int XdgMenu::Add(const MenuItem& item, std::string& written) {
   const std::string path = folder_ + "/" + FileName(item);
   bool several = false;
   for (const Entry& e : Entries()) several = several || (e.item.code == item.code && e.path != path);
-  if (int err = WriteReplacing(folder_, path, EntryText(item, Title(item, several), drivesVariable_))) return err;
+  if (int err = WriteReplacing(folder_, path, EntryText(item, MenuTitle(item, several), drivesVariable_))) return err;
   written = path;
   Retitle();
   return kOk;
@@ -227,7 +222,7 @@ int XdgMenu::Retitle() {
   for (const Entry& e : entries) ++perCode[e.item.code];
   int result = kOk;
   for (const Entry& e : entries) {
-    const std::string title = Title(e.item, perCode[e.item.code] > 1);
+    const std::string title = MenuTitle(e.item, perCode[e.item.code] > 1);
     if (title == e.name) continue;
     if (int err = WriteReplacing(folder_, e.path, EntryText(e.item, title, e.drives))) result = err;
   }

@@ -28,7 +28,7 @@ class XdgMenu : public DesktopMenu {
   // Removes the tool's entries whose target no longer exists. A target on a drive whose root is
   // not there now (a share not mounted yet) is not taken for gone. Answers the removed entries'
   // names (Windows-1250) with their targets, as "VJC   E:\Vomar\VJC\JC.bat".
-  std::vector<std::string> RemoveGone();
+  std::vector<std::string> RemoveGone() override;
 
   // $XDG_DATA_HOME/applications (~/.local/share/applications when the variable is unset).
   static std::string DefaultFolder();

@@ -8,16 +8,17 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/process/Display.h"
 #include "platform/process/DosMachine.h"
 #include "platform/text/Cp1250.h"
 #include "platform/errors/Errors.h"
 #include "platform/errors/PosixErrors.h"
 #include "platform/process/HostPrograms.h"
 #include "platform/process/ProgramKind.h"
+#include "platform/process/ProgramOutput.h"
 #include "platform/process/PosixSpawn.h"
 
 namespace platform {
@@ -45,12 +46,6 @@ int ScriptCommand(const std::string& head, const std::string& file, std::vector<
   return kOk;
 }
 
-bool HaveDisplay() {
-  const char* x = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (w && *w);
-}
-
 // The last line with something on it in the last bytes of a program's output, for a message.
 std::string LastLine(int fd) {
   struct stat st;
@@ -62,23 +57,7 @@ std::string LastLine(int fd) {
     n = pread(fd, buf, sizeof buf, from);
   } while (n < 0 && errno == EINTR);
   if (n <= 0) return {};
-  std::string text(buf, static_cast<std::size_t>(n));
-  std::size_t end = text.size();
-  while (end > 0) {
-    std::size_t begin = text.find_last_of("\r\n", end - 1);
-    begin = begin == std::string::npos ? 0 : begin + 1;
-    std::string line;
-    for (std::size_t i = begin; i < end; ++i)
-      if (static_cast<unsigned char>(text[i]) >= 0x20 && text[i] != 0x7f) line += text[i];
-    const std::size_t a = line.find_first_not_of(' ');
-    if (a != std::string::npos) {
-      line = line.substr(a, line.find_last_not_of(' ') - a + 1);
-      if (line.size() > 200) line.resize(200);
-      return Utf8ToCp1250(line);
-    }
-    end = begin == 0 ? 0 : begin - 1;
-  }
-  return {};
+  return Utf8ToCp1250(LastOutputLine(std::string(buf, static_cast<std::size_t>(n))));
 }
 
 }  // namespace
@@ -125,7 +104,7 @@ int PosixShell::Open(const std::string& file, const std::string& workDir) {
   SpawnRequest request;
   request.folder = folder;
   DosRun run;
-  bool seen = HaveDisplay();
+  bool seen = HasDisplay();
   int output = -1;
   auto dropRun = [&run, &output] {
     if (output >= 0) close(output);

@@ -65,13 +65,6 @@ void WaitForGroup(pid_t group, const HeldSignals& held, const SpawnRequest& requ
   close(pidfd);
 }
 
-// "E:\Vomar\VJC\JC.bat" -> "E:\Vomar\VJC"; a file in a root keeps the root's backslash.
-std::string FolderOf(const std::string& file) {
-  const std::size_t slash = file.rfind('\\');
-  if (slash == std::string::npos) return {};
-  return slash <= 2 ? file.substr(0, slash + 1) : file.substr(0, slash);
-}
-
 }  // namespace
 
 std::string OfficeDosSettings() {
@@ -86,7 +79,7 @@ int StartAndWait(FileSystem& fs, const std::string& file, const StartSettings& s
   struct stat st;
   if (stat(host.c_str(), &st) != 0) return WinErrorOfErrno(errno);
   if (!S_ISREG(st.st_mode)) return kBadExeFormat;
-  const std::string workDir = FolderOf(file);
+  const std::string workDir = FolderOfProgram(file);
   std::string hostWorkDir;
   if (int err = fs.HostPath(workDir, hostWorkDir)) return err == kFileNotFound ? kPathNotFound : err;
 
