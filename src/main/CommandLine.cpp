@@ -77,10 +77,10 @@ void DefineOptions(QCommandLineParser& parser) {
 
 }  // namespace
 
-QStringList Arguments(int argc, char** argv) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  return arguments;
+QStringList Arguments(const std::vector<std::string>& arguments) {
+  QStringList list;
+  for (const std::string& argument : arguments) list << QString::fromStdString(argument);
+  return list;
 }
 
 Request ParseCommandLine(const QStringList& arguments) {
