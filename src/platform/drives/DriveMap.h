@@ -9,20 +9,25 @@ namespace platform {
 
 class DriveMap {
  public:
-  // VOMAR_DRIVES ("C=/some/dir;D=/other/dir") when set (an empty value maps no drive), else the
-  // dosdevices folder of $WINEPREFIX or ~/.wine, else the tool's own dosdevices under
-  // $XDG_DATA_HOME/vomar-instalator (default ~/.local/share/vomar-instalator), made on first use
-  // with c: leading to a drive_c beside it.
+  // The drives of this run. On a POSIX host: VOMAR_DRIVES ("C=/some/dir;D=/other/dir") when set
+  // (an empty value maps no drive), else the dosdevices folder of $WINEPREFIX or ~/.wine, else the
+  // tool's own dosdevices under $XDG_DATA_HOME/vomar-instalator (default
+  // ~/.local/share/vomar-instalator), made on first use with c: leading to a drive_c beside it.
+  // On Windows: the machine's own letters C to Z, each its own root ("D=D:\"); VOMAR_DRIVES is
+  // not read there, as a letter is Windows' to give.
   static DriveMap FromEnvironment();
-  // The dosdevices folder that FromEnvironment reads when VOMAR_DRIVES is not set (made on first
-  // use when it is the tool's own), or "" when there is no home either. The folder holding it is
-  // the Wine prefix in which Windows programs see the same drives.
+  // Whether the host's drive letters are its own (Windows), so that no map of letters to folders
+  // can be given.
+  static bool HostHasOwnLetters();
+  // POSIX host only: the dosdevices folder that FromEnvironment reads when VOMAR_DRIVES is not set
+  // (made on first use when it is the tool's own), or "" when there is no home either. The folder
+  // holding it is the Wine prefix in which Windows programs see the same drives.
   static std::string DosDevicesFolder();
   // The map as VOMAR_DRIVES spells it: "C=/some/dir;D=/other/dir", letters in order.
   std::string Text() const;
   // "C=/some/dir;D=/other/dir"; entries that are no letter C to Z are ignored.
   static DriveMap Parse(const std::string& mapping);
-  // The drives of a dosdevices folder: its links named c:, d: ...
+  // POSIX host only: the drives of a dosdevices folder, its links named c:, d: ...
   static DriveMap FromDosDevices(const std::string& folder);
 
   void Set(char letter, std::string hostRoot);
