@@ -1,0 +1,71 @@
+#include "platform/process/StartProgram.h"
+
+#include <windows.h>
+
+#include "platform/errors/Errors.h"
+#include "platform/process/DosMachine.h"
+#include "platform/process/Win32DosBox.h"
+#include "platform/process/Win32Job.h"
+#include "platform/text/Win32Wide.h"
+
+namespace platform {
+
+std::string OfficeDosSettings() {
+  wchar_t buf[MAX_PATH + 1];
+  const DWORD n = GetEnvironmentVariableW(L"APPDATA", buf, MAX_PATH + 1);
+  if (n == 0 || n > MAX_PATH) return {};
+  return Utf8FromWide(std::wstring(buf, n) + L"\\vomar-instalator\\dosbox.conf");
+}
+
+int StartAndWait(FileSystem& fs, const std::string& file, const StartSettings& settings, ProgramKind& kind) {
+  kind = ProgramKind::kNone;
+  const std::wstring path = WideFromCp1250(file);
+  const DWORD attr = GetFileAttributesW(path.c_str());
+  if (attr == INVALID_FILE_ATTRIBUTES) return static_cast<int>(GetLastError());
+  if (attr & FILE_ATTRIBUTE_DIRECTORY) return kBadExeFormat;
+  const std::string workDir = FolderOfProgram(file);
+  const std::wstring folder = WideFromCp1250(workDir);
+  const std::string host = Utf8FromWide(path);
+
+  std::string head;
+  if (HasBatExtension(file)) {
+    kind = ProgramKind::kDos;
+  } else if (int err = KindOfProgram(host, kind, head)) {
+    return err;
+  }
+  JobStart start;
+  DosRun run;
+  switch (kind) {
+    case ProgramKind::kDos: {
+      const DosExtras extras{settings.dosBefore, settings.dosSettingsFile};
+      if (int err = PrepareDosRun(fs, file, host, workDir, Utf8FromWide(folder), run, extras)) {
+        RemoveRunFolder(run.folder);
+        return err;
+      }
+      for (const std::string& a : run.argv) start.argv.push_back(WideFromUtf8(a));
+      start.folder = WideFromUtf8(run.folder);
+      start.noConsole = true;
+      break;
+    }
+    case ProgramKind::kWindows:
+      start.argv = {path};
+      start.folder = folder;
+      break;
+    default:
+      // Scripts and host programs are not what an installation leaves behind.
+      return kBadExeFormat;
+  }
+
+  // The job ends the program when this command ends, however it ends.
+  JobProgram program;
+  if (int err = program.Start(start)) {
+    RemoveRunFolder(run.folder);
+    return err;
+  }
+  program.Wait(INFINITE);
+  program = JobProgram();
+  RemoveRunFolder(run.folder);
+  return kOk;
+}
+
+}  // namespace platform
