@@ -3,6 +3,7 @@
 // handed), each in a job that ends with the tool, so that nothing it started outlives the tool.
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <shellapi.h>
 
 #include <string>
