@@ -6,35 +6,13 @@
 #include <cstring>
 
 #include "main/Config.h"
+#include "platform/drives/DriveMap.h"
+#include "platform/host/Host.h"
 
 namespace cli {
 namespace {
 
 constexpr char kProgram[] = "vomar-instalator";
-
-struct EnvironmentVariable {
-  const char* name;
-  const char* meaning;
-};
-
-// Every variable the program reads, for --help (the manual page says more of each); each line
-// within 80 columns.
-constexpr EnvironmentVariable kEnvironment[] = {
-    {"VOMAR_DRIVES", "the drive map, such as C=/srv/dyskC;D=/media/dane"},
-    {"WINEPREFIX", "else the Wine prefix mapping the drives (~/.wine)"},
-    {"XDG_DATA_HOME", "else the tool's own drives lie under it"},
-    {"VOMAR_SITES", "the maker's two site host names, separated by ;"},
-    {"VOMAR_DOSBOX", "the DOSBox program for DOS installers (dosbox)"},
-    {"XDG_STATE_HOME", "the daily log lies under it (~/.local/state)"},
-    {"HOME", "the base of the default folders"},
-    {"PATH", "where wine and dosbox are looked for"},
-    {"TMPDIR", "where each DOSBox run keeps its files (/tmp)"},
-    {"DISPLAY", "the X display, for DOSBox's window"},
-    {"WAYLAND_DISPLAY", "the Wayland display, for DOSBox's window"},
-    {"XDG_CONFIG_HOME", "the office's dosbox.conf lies under it (~/.config)"},
-    {"QT_QPA_PLATFORM", "the Qt platform; offscreen needs no display"},
-    {"QTWEBENGINE_DISABLE_SANDBOX", "1: the browser runs unsandboxed (set as root)"},
-};
 
 // Qt's own options, which the application takes from the command line itself (a session manager
 // restarts a program with -session, for one); accepted and left to it, but not listed in the help.
@@ -102,6 +80,11 @@ Request ParseCommandLine(const QStringList& arguments) {
     request.error = QStringLiteral("--drives goes with --start.");
     return request;
   }
+  if (parser.isSet(QStringLiteral("drives")) && platform::DriveMap::HostHasOwnLetters()) {
+    request.action = Request::Action::kUsageError;
+    request.error = QStringLiteral("--drives has no use here: the drive letters are the machine's own.");
+    return request;
+  }
   if (parser.isSet(QStringLiteral("help")))
     request.action = Request::Action::kHelp;
   else if (parser.isSet(QStringLiteral("version")))
@@ -120,8 +103,9 @@ QString HelpText() {
   QString text = parser.helpText();
   text += QStringLiteral("\nEnvironment:\n");
   qsizetype width = 0;
-  for (const EnvironmentVariable& v : kEnvironment) width = std::max(width, qsizetype(std::strlen(v.name)));
-  for (const EnvironmentVariable& v : kEnvironment)
+  for (const platform::EnvironmentVariable& v : platform::EnvironmentRead())
+    width = std::max(width, qsizetype(std::strlen(v.name)));
+  for (const platform::EnvironmentVariable& v : platform::EnvironmentRead())
     text += QStringLiteral("  %1 %2\n").arg(QLatin1String(v.name), -int(width)).arg(QLatin1String(v.meaning));
   text += QStringLiteral("\nSee vomar-instalator(1) for the files it writes and its exit statuses.\n");
   return text;

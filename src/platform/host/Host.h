@@ -38,6 +38,15 @@ int StartInstalled(const std::string& file, const std::optional<std::string>& dr
 // The program's arguments in UTF-8, its name first, as the host handed them to main.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
+// An environment variable the tool reads, and what it means there (one line of --help).
+struct EnvironmentVariable {
+  const char* name;
+  const char* meaning;
+};
+// Every variable the tool reads on this host, Qt's and the browser engine's among them; the
+// meanings within 50 columns.
+const std::vector<EnvironmentVariable>& EnvironmentRead();
+
 // Whether the tool runs as the host's superuser, whom the browser engine's sandbox refuses.
 bool RunsAsSuperuser();
 

@@ -35,6 +35,26 @@ int StartInstalled(const std::string& file, const std::optional<std::string>& dr
   return StartAndWait(fs, file, settings, kind);
 }
 
+const std::vector<EnvironmentVariable>& EnvironmentRead() {
+  static const std::vector<EnvironmentVariable> read = {
+      {"VOMAR_DRIVES", "the drive map, such as C=/srv/dyskC;D=/media/dane"},
+      {"WINEPREFIX", "else the Wine prefix mapping the drives (~/.wine)"},
+      {"XDG_DATA_HOME", "else the tool's own drives lie under it"},
+      {"VOMAR_SITES", "the maker's two site host names, separated by ;"},
+      {"VOMAR_DOSBOX", "the DOSBox program for DOS installers (dosbox)"},
+      {"XDG_STATE_HOME", "the daily log lies under it (~/.local/state)"},
+      {"HOME", "the base of the default folders"},
+      {"PATH", "where wine and dosbox are looked for"},
+      {"TMPDIR", "where each DOSBox run keeps its files (/tmp)"},
+      {"DISPLAY", "the X display, for DOSBox's window"},
+      {"WAYLAND_DISPLAY", "the Wayland display, for DOSBox's window"},
+      {"XDG_CONFIG_HOME", "the office's dosbox.conf lies under it (~/.config)"},
+      {"QT_QPA_PLATFORM", "the Qt platform; offscreen needs no display"},
+      {"QTWEBENGINE_DISABLE_SANDBOX", "1: the browser runs unsandboxed (set as root)"},
+  };
+  return read;
+}
+
 std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv, argv + argc}; }
 
 bool RunsAsSuperuser() { return geteuid() == 0; }

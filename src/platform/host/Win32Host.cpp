@@ -42,6 +42,23 @@ std::vector<std::string> ProgramArguments(int, char**) {
   return arguments;
 }
 
+const std::vector<EnvironmentVariable>& EnvironmentRead() {
+  static const std::vector<EnvironmentVariable> read = {
+      {"VOMAR_SITES", "the maker's two site host names, separated by ;"},
+      {"VOMAR_DOSBOX", "the DOSBox program for DOS programs (DOSBox.exe)"},
+      {"PATH", "else where dosbox.exe is looked for"},
+      {"ProgramFiles(x86)", "else DOSBox* folders in it, then in these two"},
+      {"ProgramFiles", "(as above)"},
+      {"ProgramW6432", "(as above)"},
+      {"APPDATA", "the office's dosbox.conf lies under it"},
+      {"LOCALAPPDATA", "the daily log lies under it"},
+      {"TMP", "where each DOSBox run keeps its files (else TEMP)"},
+      {"TEMP", "(as above)"},
+      {"QT_QPA_PLATFORM", "the Qt platform; offscreen needs no display"},
+  };
+  return read;
+}
+
 // The browser engine's sandbox runs for an administrator too.
 bool RunsAsSuperuser() { return false; }
 
