@@ -126,10 +126,10 @@ int StartMenu::Add(const MenuItem& item, std::string& written) {
       several = several || e.item.code == item.code;
   }
   const std::wstring path = folder_ + L"\\" + FileNameOf(MenuTitle(item, several));
-  // Only this installation's own shortcut is replaced: the name may be the office's, or that of
-  // another installation whose folder reads the same in a file name.
+  // Only this installation's own shortcut is replaced: a name that is taken may be the office's,
+  // or that of another installation whose folder reads the same in a file name (the rename then
+  // answers 183).
   const bool replaces = same && SameName(same->path, path);
-  if (!replaces && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return kAlreadyExists;
 
   ShellLink link;
   link.path = tool_;

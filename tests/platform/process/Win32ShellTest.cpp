@@ -165,9 +165,11 @@ TEST_F(Win32ShellTest, TheMachinesMessageOutlivesItsEnd) {
   ASSERT_EQ(shell_.Open(DosProgram(), folder_.Tool(L"Veks")), 0);
   StandInRecord record;
   ASSERT_TRUE(ReadRecord(log_, record));
-  for (int i = 0; i < 250 && !FolderExists(record.cwd); ++i) Sleep(20);
+  // Told while the machine runs ...
+  for (int i = 0; i < 250 && shell_.LastMessage().empty(); ++i) Sleep(20);
+  EXPECT_EQ(shell_.LastMessage(), "Drive C is mounted as local directory");
   shell_.EndStarted();
-  // Ended and its run's folder gone, what it said last can still be told.
+  // ... and once it is ended and its run's folder gone.
   EXPECT_FALSE(ProcessRuns(record.pid, 5000));
   EXPECT_FALSE(FolderExists(record.cwd));
   EXPECT_EQ(shell_.LastMessage(), "Drive C is mounted as local directory");
