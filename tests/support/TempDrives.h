@@ -1,26 +1,39 @@
 #pragma once
 // Drives for a test: each letter a fresh host folder under one temporary folder, removed with
-// everything in it when the object goes.
+// everything in it when the object goes. On a POSIX host the letters are the test's own, in a
+// DriveMap. On Windows a drive letter is the machine's: each letter of the test is a free letter
+// the machine does not use, defined for the test's folder while the object lives (DefineDosDeviceW;
+// under Wine, whose DefineDosDeviceW does not reach its files, Wine's mount manager), and the
+// file system the tests use (HostFileSystem.h) speaks the test's letters.
 
+#include <array>
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/drives/DriveMap.h"
 
 namespace testsupport {
 
-// Everything under a folder: relative host path -> the file's bytes, or "<dir>" for a folder.
+// Everything under a folder: relative host path ("/" between names, UTF-8) -> the file's bytes, or
+// "<dir>" for a folder.
 using Tree = std::map<std::string, std::string>;
 
 class TempDrives {
  public:
-  explicit TempDrives(std::initializer_list<char> letters);
+  // aliases: further letters for the folder of one of letters, {alias, of}.
+  explicit TempDrives(std::initializer_list<char> letters, std::initializer_list<std::pair<char, char>> aliases = {});
   ~TempDrives();
   TempDrives(const TempDrives&) = delete;
   TempDrives& operator=(const TempDrives&) = delete;
 
+  // Each letter of the test with its host folder (on Windows the root of the letter it stands for).
   const platform::DriveMap& Map() const { return map_; }
+  // The letter the host knows a letter of the test by: itself, or on Windows the one defined for
+  // it; a letter the test did not ask for stands for itself.
+  char HostLetter(char letter) const;
   // The host folder of the temporary tree, and of one drive's root.
   const std::string& Root() const { return root_; }
   std::string Host(char letter) const;
@@ -38,8 +51,16 @@ class TempDrives {
   Tree Snapshot(const std::string& winPathUtf8) const;
 
  private:
+  // The letter's folder under Root(), made; on Windows the letter the test knows it by is defined.
+  void AddDrive(char letter, char folderOf);
+  void RemoveDrives();
+
   std::string root_;
   platform::DriveMap map_;
+  std::array<char, 26> hostLetters_{};
+  // Windows: each defined letter with the folder it was defined for, to be removed.
+  std::vector<std::pair<char, std::string>> defined_;
+  std::vector<void*> claims_;
 };
 
 }  // namespace testsupport

@@ -5,16 +5,16 @@
 #include <string>
 
 #include "platform/errors/Errors.h"
-#include "platform/files/PosixFileSystem.h"
+#include "support/HostFileSystem.h"
 
 int main(int argc, char** argv) {
   if (argc != 4 || argv[1][0] == '\0') return 2;
   platform::DriveMap drives;
   drives.Set(argv[1][0], argv[2]);
-  platform::PosixFileSystem fs(drives);
+  auto fs = testsupport::HostFileSystem(drives);
   int err = 0;
-  auto held = fs.OpenUnshared(argv[3], platform::OpenMode::kReadWrite, err);
-  if (!held && err == platform::kFileNotFound) held = fs.OpenUnshared(argv[3], platform::OpenMode::kCreate, err);
+  auto held = fs->OpenUnshared(argv[3], platform::OpenMode::kReadWrite, err);
+  if (!held && err == platform::kFileNotFound) held = fs->OpenUnshared(argv[3], platform::OpenMode::kCreate, err);
   if (held)
     std::printf("held\n");
   else

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "platform/files/FileSystemFixture.h"
+#include "platform/files/PosixFileSystem.h"
 #include "platform/drives/DriveMap.h"
 #include "platform/process/DosMachine.h"
 #include "platform/process/PosixShell.h"

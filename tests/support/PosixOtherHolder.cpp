@@ -11,7 +11,13 @@ extern char** environ;
 
 namespace testsupport {
 
-OtherHolder::OtherHolder(char letter, const std::string& hostRoot, const std::string& winPath) {
+struct OtherHolder::Process {
+  pid_t pid = -1;
+  int in = -1;
+};
+
+OtherHolder::OtherHolder(char letter, const std::string& hostRoot, const std::string& winPath)
+    : process_(std::make_unique<Process>()) {
   int toChild[2], fromChild[2];
   if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe");
   posix_spawn_file_actions_t actions;
@@ -22,13 +28,13 @@ OtherHolder::OtherHolder(char letter, const std::string& hostRoot, const std::st
   posix_spawn_file_actions_addclose(&actions, fromChild[0]);
   const std::string drive(1, letter);
   const char* argv[] = {VOMAR_HOLD_PROGRAM, drive.c_str(), hostRoot.c_str(), winPath.c_str(), nullptr};
-  const int rc = posix_spawn(&pid_, VOMAR_HOLD_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ);
+  const int rc = posix_spawn(&process_->pid, VOMAR_HOLD_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(toChild[0]);
   close(fromChild[1]);
-  in_ = toChild[1];
+  process_->in = toChild[1];
   if (rc != 0) {
-    pid_ = -1;
+    process_->pid = -1;
     close(fromChild[0]);
     throw std::runtime_error("cannot start " VOMAR_HOLD_PROGRAM);
   }
@@ -38,15 +44,15 @@ OtherHolder::OtherHolder(char letter, const std::string& hostRoot, const std::st
 }
 
 OtherHolder::~OtherHolder() {
-  if (in_ >= 0) close(in_);
-  if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  if (process_->in >= 0) close(process_->in);
+  if (process_->pid > 0) waitpid(process_->pid, nullptr, 0);
 }
 
 void OtherHolder::Kill() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGKILL);
-  waitpid(pid_, nullptr, 0);
-  pid_ = -1;
+  if (process_->pid <= 0) return;
+  kill(process_->pid, SIGKILL);
+  waitpid(process_->pid, nullptr, 0);
+  process_->pid = -1;
 }
 
 }  // namespace testsupport

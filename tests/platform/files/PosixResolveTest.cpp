@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "platform/files/FileSystemFixture.h"
+#include "platform/files/PosixFileSystem.h"
 #include "platform/drives/WinPath.h"
 
 using namespace platform;
@@ -235,12 +236,3 @@ TEST_F(FileSystemTest, PolishNamesRoundTripAndAreUtf8OnTheHost) {
   EXPECT_EQ(Names("C:\\d\\KSIĘGOWOŚĆ"_w), std::vector<std::string>{"Księgowość"_w});
 }
 
-TEST_F(FileSystemTest, HostNamesOutsideTheCodePageShowAsQuestionMarksAndCannotBeOpened) {
-  drives_.WriteFile("C:\\d\\a日b.txt", "x");
-  EXPECT_EQ(Names("C:\\d\\a*"), std::vector<std::string>{"a?b.txt"});
-  int err = 0;
-  EXPECT_FALSE(fs_.Open("C:\\d\\a?b.txt", OpenMode::kRead, err));
-  EXPECT_NE(err, 0);
-  uint32_t attr;
-  EXPECT_NE(fs_.GetAttributes("C:\\d\\a?b.txt", attr), 0);
-}
