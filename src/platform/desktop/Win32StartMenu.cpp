@@ -12,7 +12,7 @@
 #include "platform/errors/Errors.h"
 #include "platform/process/Win32CommandLine.h"
 #include "platform/text/Cp1250.h"
-#include "platform/text/Win32Wide.h"
+#include "platform/text/Win32Text.h"
 
 namespace platform {
 
@@ -42,6 +42,8 @@ int MakeDirs(const std::wstring& path) {
   for (std::size_t i = 3; i <= path.size(); ++i) {
     if (i != path.size() && path[i] != L'\\') continue;
     const std::wstring part = path.substr(0, i);
+    // A folder on the way may be there without the user's right to make one in its parent.
+    if (IsDir(part)) continue;
     if (!CreateDirectoryW(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
       return static_cast<int>(GetLastError());
   }
@@ -70,17 +72,17 @@ bool TargetOf(const std::wstring& arguments, std::wstring& target) {
   return one && !target.empty();
 }
 
-std::wstring Tip(const MenuItem& item) { return WideFromCp1250(item.code + " " + item.description + ", " + item.folder); }
+std::wstring Tip(const MenuItem& item) { return Cp1250ToWide(item.code + " " + item.description + ", " + item.folder); }
 
 }  // namespace
 
-StartMenu::StartMenu(std::string folder, std::string tool) : folder_(WideFromUtf8(folder)), tool_(WideFromUtf8(tool)) {}
+StartMenu::StartMenu(std::string folder, std::string tool) : folder_(Utf8ToWide(folder)), tool_(Utf8ToWide(tool)) {}
 
 std::string StartMenu::DefaultFolder() {
   PWSTR programs = nullptr;
   std::string folder;
   if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_Programs, KF_FLAG_DEFAULT, nullptr, &programs)))
-    folder = Utf8FromWide(std::wstring(programs) + L"\\Vomar");
+    folder = WideToUtf8(std::wstring(programs) + L"\\Vomar");
   CoTaskMemFree(programs);
   return folder;
 }
@@ -90,14 +92,14 @@ std::string StartMenu::SelfPath() {
   for (;;) {
     const DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
     if (n == 0) return {};
-    if (n < buf.size()) return Utf8FromWide(buf.substr(0, n));
+    if (n < buf.size()) return WideToUtf8(buf.substr(0, n));
     buf.resize(buf.size() * 2);
   }
 }
 
 std::wstring StartMenu::FileNameOf(const std::string& title) {
   std::wstring name;
-  for (wchar_t ch : WideFromCp1250(title)) {
+  for (wchar_t ch : Cp1250ToWide(title)) {
     if (ch == L':') continue;
     name += ch < 0x20 || std::wcschr(L"\\/*?\"<>|", ch) ? L' ' : ch;
   }
@@ -133,8 +135,8 @@ int StartMenu::Add(const MenuItem& item, std::string& written) {
 
   ShellLink link;
   link.path = tool_;
-  link.arguments = kStart + QuoteArgument(WideFromCp1250(item.target));
-  link.folder = WideFromCp1250(item.folder);
+  link.arguments = kStart + QuoteArgument(Cp1250ToWide(item.target));
+  link.folder = Cp1250ToWide(item.folder);
   link.description = Tip(item);
   // Written in full under a name the menu does not show, then given its own: a menu reading it at
   // the same moment, or a power cut, sees the old shortcut or the new one, never half of one.
@@ -148,7 +150,7 @@ int StartMenu::Add(const MenuItem& item, std::string& written) {
     return err;
   }
   if (same && !SameName(same->path, path)) DeleteFileW(same->path.c_str());
-  written = Utf8FromWide(path);
+  written = WideToUtf8(path);
   Retitle();
   return kOk;
 }
@@ -156,7 +158,7 @@ int StartMenu::Add(const MenuItem& item, std::string& written) {
 std::vector<std::string> StartMenu::RemoveGone() {
   std::vector<std::string> removed;
   for (const Entry& e : Entries()) {
-    const std::wstring target = WideFromCp1250(e.item.target);
+    const std::wstring target = Cp1250ToWide(e.item.target);
     if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) continue;
     const DWORD why = GetLastError();
     if (why != ERROR_FILE_NOT_FOUND && why != ERROR_PATH_NOT_FOUND) continue;
@@ -189,11 +191,11 @@ std::vector<StartMenu::Entry> StartMenu::Entries() const {
     if (space == std::wstring::npos || link.folder.empty() || link.description.size() < space + 1 + suffix.size() ||
         link.description.compare(link.description.size() - suffix.size(), suffix.size(), suffix) != 0)
       continue;
-    e.item.code = Cp1250FromWide(link.description.substr(0, space));
+    e.item.code = WideToCp1250(link.description.substr(0, space));
     e.item.description =
-        Cp1250FromWide(link.description.substr(space + 1, link.description.size() - suffix.size() - space - 1));
-    e.item.folder = Cp1250FromWide(link.folder);
-    e.item.target = Cp1250FromWide(target);
+        WideToCp1250(link.description.substr(space + 1, link.description.size() - suffix.size() - space - 1));
+    e.item.folder = WideToCp1250(link.folder);
+    e.item.target = WideToCp1250(target);
     entries.push_back(std::move(e));
   } while (FindNextFileW(h, &found));
   FindClose(h);

@@ -7,7 +7,7 @@
 #include "platform/files/Win32FileSystem.h"
 #include "platform/process/StartProgram.h"
 #include "platform/process/Win32Shell.h"
-#include "platform/text/Win32Wide.h"
+#include "platform/text/Win32Text.h"
 
 namespace platform {
 
@@ -37,7 +37,7 @@ std::vector<std::string> ProgramArguments(int, char**) {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   if (!argv) return arguments;
-  for (int i = 0; i < argc; ++i) arguments.push_back(Utf8FromWide(argv[i]));
+  for (int i = 0; i < argc; ++i) arguments.push_back(WideToUtf8(argv[i]));
   LocalFree(argv);
   return arguments;
 }

@@ -10,7 +10,7 @@
 #include "platform/process/Display.h"
 #include "platform/process/HostPrograms.h"
 #include "platform/process/Win32DosBox.h"
-#include "platform/text/Win32Wide.h"
+#include "platform/text/Win32Text.h"
 
 namespace platform {
 
@@ -123,15 +123,15 @@ int WriteNewFile(const std::wstring& path, const std::string& text) {
 bool DosReachesExactly(const std::string&, const std::string&) { return true; }
 
 void RemoveRunFolder(const std::string& folder) {
-  if (!folder.empty()) RemoveTree(WideFromUtf8(folder));
+  if (!folder.empty()) RemoveTree(Utf8ToWide(folder));
 }
 
 std::string FindDosBox() {
   const std::wstring named = Env(L"VOMAR_DOSBOX");
   if (!named.empty()) {
-    if (named.find_first_of(L"\\/:") != std::wstring::npos) return IsFile(named) ? Utf8FromWide(named) : std::string();
+    if (named.find_first_of(L"\\/:") != std::wstring::npos) return IsFile(named) ? WideToUtf8(named) : std::string();
     const std::wstring exe = named.find(L'.') == std::wstring::npos ? named + L".exe" : named;
-    return FindInPath(Utf8FromWide(exe));
+    return FindInPath(WideToUtf8(exe));
   }
   if (std::string inPath = FindInPath("dosbox.exe"); !inPath.empty()) return inPath;
   // Where DOSBox's installers put it: a folder DOSBox-<version> (or DOSBox Staging) among the
@@ -152,7 +152,7 @@ std::string FindDosBox() {
     FindClose(h);
     std::sort(folders.rbegin(), folders.rend());
     for (const std::wstring& folder : folders)
-      if (const std::wstring exe = base + L"\\" + folder + L"\\DOSBox.exe"; IsFile(exe)) return Utf8FromWide(exe);
+      if (const std::wstring exe = base + L"\\" + folder + L"\\DOSBox.exe"; IsFile(exe)) return WideToUtf8(exe);
   }
   return {};
 }
@@ -198,42 +198,42 @@ int PrepareDosRun(FileSystem&, const std::string& file, const std::string& hostF
 
   std::wstring folder;
   if (int err = MakeRunFolder(folder)) return err;
-  run.folder = Utf8FromWide(folder);
+  run.folder = WideToUtf8(folder);
   run.folders.push_back(run.folder);
-  const std::wstring programFolder = folder + L"\\" + WideFromUtf8(kProgramFolder);
+  const std::wstring programFolder = folder + L"\\" + Utf8ToWide(kProgramFolder);
   if (!plan.alias.empty()) {
     if (!CreateDirectoryW(programFolder.c_str(), nullptr)) return static_cast<int>(GetLastError());
-    run.folders.insert(run.folders.begin(), Utf8FromWide(programFolder));
+    run.folders.insert(run.folders.begin(), WideToUtf8(programFolder));
     // A second name of the same file where the volume allows one, else a copy.
-    const std::wstring alias = programFolder + L"\\" + WideFromUtf8(plan.alias);
-    const std::wstring target = WideFromUtf8(plan.aliasHost);
+    const std::wstring alias = programFolder + L"\\" + Utf8ToWide(plan.alias);
+    const std::wstring target = Utf8ToWide(plan.aliasHost);
     if (!CreateHardLinkW(alias.c_str(), target.c_str(), nullptr) && !CopyFileW(target.c_str(), alias.c_str(), TRUE))
       return static_cast<int>(GetLastError());
-    run.files.push_back(Utf8FromWide(alias));
+    run.files.push_back(WideToUtf8(alias));
   }
 
   int err = kOk;
   const std::string text = DosSettings(plan, [&](char, const std::string& host) {
     std::wstring usable;
     std::string ansi;
-    const int e = NarrowPath(host.empty() ? programFolder : WideFromUtf8(host), usable, ansi);
+    const int e = NarrowPath(host.empty() ? programFolder : Utf8ToWide(host), usable, ansi);
     if (e && !err) err = e;
     return "\"" + ansi + "\"";
   });
   if (err) return err;
   const std::wstring settings = folder + L"\\dosbox.conf";
   if ((err = WriteNewFile(settings, text))) return err;
-  run.files.push_back(Utf8FromWide(settings));
+  run.files.push_back(WideToUtf8(settings));
 
   std::wstring usable;
   std::string ansi;
   if ((err = NarrowPath(settings, usable, ansi))) return err;
-  run.argv = {dosbox, "-conf", Utf8FromWide(usable)};
+  run.argv = {dosbox, "-conf", WideToUtf8(usable)};
   // DOSBox reads its settings files in order, each later one overriding what it sets.
-  if (!extras.settingsFile.empty() && IsFile(WideFromUtf8(extras.settingsFile)) &&
-      NarrowPath(WideFromUtf8(extras.settingsFile), usable, ansi) == kOk) {
+  if (!extras.settingsFile.empty() && IsFile(Utf8ToWide(extras.settingsFile)) &&
+      NarrowPath(Utf8ToWide(extras.settingsFile), usable, ansi) == kOk) {
     run.argv.push_back("-conf");
-    run.argv.push_back(Utf8FromWide(usable));
+    run.argv.push_back(WideToUtf8(usable));
   }
   // Its messages go to stdout.txt in the working folder (the run folder) instead of a console
   // window of their own.

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/text/Win32Wide.h"
+#include "platform/text/Win32Text.h"
 
 namespace platform {
 
@@ -11,7 +11,7 @@ std::string FindInPath(const std::string& program) {
   std::wstring path(n, L'\0');
   n = GetEnvironmentVariableW(L"PATH", path.data(), n);
   path.resize(n);
-  const std::wstring name = WideFromUtf8(program);
+  const std::wstring name = Utf8ToWide(program);
   std::size_t i = 0;
   while (i <= path.size()) {
     std::size_t j = path.find(L';', i);
@@ -27,7 +27,7 @@ std::string FindInPath(const std::string& program) {
       if (cand.back() != L'\\' && cand.back() != L'/') cand += L'\\';
       cand += name;
       const DWORD attr = GetFileAttributesW(cand.c_str());
-      if (attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY)) return Utf8FromWide(cand);
+      if (attr != INVALID_FILE_ATTRIBUTES && !(attr & FILE_ATTRIBUTE_DIRECTORY)) return WideToUtf8(cand);
     }
     i = j + 1;
   }

@@ -3,13 +3,13 @@
 #include <windows.h>
 
 #include "platform/errors/Errors.h"
-#include "platform/text/Win32Wide.h"
+#include "platform/text/Win32Text.h"
 
 namespace platform {
 
 int KindOfProgram(const std::string& hostPath, ProgramKind& kind, std::string& head) {
   kind = ProgramKind::kNone;
-  HANDLE h = CreateFileW(WideFromUtf8(hostPath).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  HANDLE h = CreateFileW(Utf8ToWide(hostPath).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
   char buf[512];
