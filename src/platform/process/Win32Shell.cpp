@@ -7,7 +7,7 @@
 #include "platform/process/ProgramKind.h"
 #include "platform/process/ProgramOutput.h"
 #include "platform/process/Win32DosBox.h"
-#include "platform/text/Win32Wide.h"
+#include "platform/text/Win32Text.h"
 
 namespace platform {
 
@@ -34,14 +34,23 @@ std::string Tail(const std::wstring& path) {
   return tail;
 }
 
+// Bytes in the machine's ANSI code page, as a program of the narrow API writes them.
+std::wstring AnsiToWide(const std::string& text) {
+  if (text.empty()) return {};
+  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+  return wide;
+}
+
 // The DOS machine's last message: DOSBox for Windows writes to stdout.txt in its working folder,
 // a build that keeps its standard output writes to what it was handed.
 std::string MachineMessage(const std::string& runFolder) {
   if (runFolder.empty()) return {};
-  const std::wstring folder = WideFromUtf8(runFolder);
+  const std::wstring folder = Utf8ToWide(runFolder);
   for (const wchar_t* name : {L"\\stdout.txt", L"\\dosbox.txt"}) {
     const std::string line = LastOutputLine(Tail(folder + name));
-    if (!line.empty()) return Cp1250FromWide(WideFromAnsi(line));
+    if (!line.empty()) return WideToCp1250(AnsiToWide(line));
   }
   return {};
 }
@@ -62,17 +71,21 @@ int Win32Shell::Open(const std::string& file, const std::string& workDir) {
   lastRun_.clear();
   lastMessage_.clear();
 
-  const std::wstring path = WideFromCp1250(file);
+  std::string host;
+  if (int err = fs_.HostPath(file, host)) return err;
+  const std::wstring path = Utf8ToWide(host);
   const DWORD attr = GetFileAttributesW(path.c_str());
   if (attr == INVALID_FILE_ATTRIBUTES) return static_cast<int>(GetLastError());
   if (attr & FILE_ATTRIBUTE_DIRECTORY) return kBadExeFormat;
-  const std::wstring folder = WideFromCp1250(workDir);
+  std::string hostFolder;
   if (!workDir.empty()) {
-    const DWORD dir = GetFileAttributesW(folder.c_str());
+    const int err = fs_.HostPath(workDir, hostFolder);
+    if (err) return err == kFileNotFound ? kPathNotFound : err;
+    const DWORD dir = GetFileAttributesW(Utf8ToWide(hostFolder).c_str());
     if (dir == INVALID_FILE_ATTRIBUTES || !(dir & FILE_ATTRIBUTE_DIRECTORY)) return kPathNotFound;
   }
+  const std::wstring folder = Utf8ToWide(hostFolder);
 
-  const std::string host = Utf8FromWide(path);
   ProgramKind kind;
   std::string head;
   if (int err = KindOfProgram(host, kind, head)) return err;
@@ -89,14 +102,14 @@ int Win32Shell::Open(const std::string& file, const std::string& workDir) {
       break;
     case ProgramKind::kDos: {
       DosRun run;
-      const int err = PrepareDosRun(fs_, file, host, workDir, Utf8FromWide(folder), run);
+      const int err = PrepareDosRun(fs_, file, host, workDir, hostFolder, run);
       s.runFolder = run.folder;
       if (err) {
         RemoveRunFolder(s.runFolder);
         return err;
       }
-      for (const std::string& a : run.argv) start.argv.push_back(WideFromUtf8(a));
-      start.folder = WideFromUtf8(run.folder);  // the machine's own files stay out of the store
+      for (const std::string& a : run.argv) start.argv.push_back(Utf8ToWide(a));
+      start.folder = Utf8ToWide(run.folder);  // the machine's own files stay out of the store
       start.noConsole = true;
       output = CreateFileW((start.folder + L"\\dosbox.txt").c_str(), GENERIC_WRITE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,

@@ -6,7 +6,7 @@
 #include "platform/process/DosMachine.h"
 #include "platform/process/Win32DosBox.h"
 #include "platform/process/Win32Job.h"
-#include "platform/text/Win32Wide.h"
+#include "platform/text/Win32Text.h"
 
 namespace platform {
 
@@ -14,18 +14,21 @@ std::string OfficeDosSettings() {
   wchar_t buf[MAX_PATH + 1];
   const DWORD n = GetEnvironmentVariableW(L"APPDATA", buf, MAX_PATH + 1);
   if (n == 0 || n > MAX_PATH) return {};
-  return Utf8FromWide(std::wstring(buf, n) + L"\\vomar-instalator\\dosbox.conf");
+  return WideToUtf8(std::wstring(buf, n) + L"\\vomar-instalator\\dosbox.conf");
 }
 
 int StartAndWait(FileSystem& fs, const std::string& file, const StartSettings& settings, ProgramKind& kind) {
   kind = ProgramKind::kNone;
-  const std::wstring path = WideFromCp1250(file);
+  std::string host;
+  if (int err = fs.HostPath(file, host)) return err;
+  const std::wstring path = Utf8ToWide(host);
   const DWORD attr = GetFileAttributesW(path.c_str());
   if (attr == INVALID_FILE_ATTRIBUTES) return static_cast<int>(GetLastError());
   if (attr & FILE_ATTRIBUTE_DIRECTORY) return kBadExeFormat;
   const std::string workDir = FolderOfProgram(file);
-  const std::wstring folder = WideFromCp1250(workDir);
-  const std::string host = Utf8FromWide(path);
+  std::string hostFolder;
+  if (int err = fs.HostPath(workDir, hostFolder)) return err == kFileNotFound ? kPathNotFound : err;
+  const std::wstring folder = Utf8ToWide(hostFolder);
 
   std::string head;
   if (HasBatExtension(file)) {
@@ -38,12 +41,12 @@ int StartAndWait(FileSystem& fs, const std::string& file, const StartSettings& s
   switch (kind) {
     case ProgramKind::kDos: {
       const DosExtras extras{settings.dosBefore, settings.dosSettingsFile};
-      if (int err = PrepareDosRun(fs, file, host, workDir, Utf8FromWide(folder), run, extras)) {
+      if (int err = PrepareDosRun(fs, file, host, workDir, hostFolder, run, extras)) {
         RemoveRunFolder(run.folder);
         return err;
       }
-      for (const std::string& a : run.argv) start.argv.push_back(WideFromUtf8(a));
-      start.folder = WideFromUtf8(run.folder);
+      for (const std::string& a : run.argv) start.argv.push_back(Utf8ToWide(a));
+      start.folder = Utf8ToWide(run.folder);
       start.noConsole = true;
       break;
     }
