@@ -124,6 +124,12 @@ TEST_F(Win32ShellTest, WhatCannotBeStartedAnswersAtOnce) {
   EXPECT_EQ(shell_.Open(folder_.Tool(L"nie-ma.exe"), store), kFileNotFound);
   EXPECT_EQ(shell_.Open(folder_.Tool(L"brak\\nie-ma.exe"), store), kPathNotFound);
   EXPECT_EQ(shell_.Open(WindowsProgram(), folder_.Tool(L"brak")), kPathNotFound);
+  // Only a path on a drive: not a share, a device or a path relative to wherever the tool works.
+  SetCurrentDirectoryW(folder_.path().c_str());
+  EXPECT_EQ(shell_.Open("Veks\\VGi-1-10.exe", store), kPathNotFound);
+  EXPECT_EQ(shell_.Open("\\\\serwer\\Veks\\VGi-1-10.exe", store), kPathNotFound);
+  EXPECT_EQ(shell_.Open(WindowsProgram(), "Veks"), kPathNotFound);
+  SetCurrentDirectoryW(TempPath().c_str());
   EXPECT_FALSE(shell_.Running());
 }
 
