@@ -1,31 +1,14 @@
 #include "support/Win32Programs.h"
 
+#include <shellapi.h>
+
 #include <cstdio>
+
+#include "platform/process/Win32DosBox.h"
 
 namespace testsupport {
 
 namespace {
-
-void RemoveTree(const std::wstring& folder) {
-  WIN32_FIND_DATAW found;
-  HANDLE h = FindFirstFileW((folder + L"\\*").c_str(), &found);
-  if (h != INVALID_HANDLE_VALUE) {
-    do {
-      const std::wstring name = found.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring path = folder + L"\\" + name;
-      SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !(found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        RemoveTree(path);
-      else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        RemoveDirectoryW(path.c_str());
-      else
-        DeleteFileW(path.c_str());
-    } while (FindNextFileW(h, &found));
-    FindClose(h);
-  }
-  RemoveDirectoryW(folder.c_str());
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -90,7 +73,7 @@ Win32TempFolder::Win32TempFolder() {
   }
 }
 
-Win32TempFolder::~Win32TempFolder() { RemoveTree(path_); }
+Win32TempFolder::~Win32TempFolder() { platform::RemoveFolderTree(Utf8Of(path_)); }
 
 std::string Win32TempFolder::Tool(const std::wstring& name) const {
   const std::wstring wide = name.empty() ? path_ : Wide(name);
@@ -156,6 +139,14 @@ char FreeDosLetter() {
   for (char l = 'Y'; l >= 'C'; --l)
     if (!(drives & (1u << (l - 'A')))) return l;
   return 'A';
+}
+
+std::vector<std::wstring> ArgvOf(const std::wstring& line) {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(line.c_str(), &argc);
+  std::vector<std::wstring> args(argv, argv + (argv ? argc : 0));
+  if (argv) LocalFree(argv);
+  return args;
 }
 
 bool ProcessRuns(DWORD pid, int ms) {

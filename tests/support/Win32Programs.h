@@ -59,6 +59,9 @@ struct StandInRecord {
 // Waits up to ms for the record at log (and, with untilEnded, for its "end") and reads it.
 bool ReadRecord(const std::wstring& log, StandInRecord& record, int ms = 20000, bool untilEnded = false);
 
+// A command line as the program it starts takes it apart (CommandLineToArgvW).
+std::vector<std::wstring> ArgvOf(const std::wstring& line);
+
 // Whether the process pid runs (waiting up to ms for it to end).
 bool ProcessRuns(DWORD pid, int ms = 0);
 

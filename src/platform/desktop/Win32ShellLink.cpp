@@ -39,22 +39,28 @@ int ErrorOf(HRESULT hr) {
   return hr == E_OUTOFMEMORY ? kNotEnoughMemory : kGenFailure;
 }
 
+// A shell link object and its file interface.
+HRESULT MakeLink(Ref<IShellLinkW>& shell, Ref<IPersistFile>& persist) {
+  HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&shell.p));
+  if (SUCCEEDED(hr)) hr = shell.p->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist.p));
+  return hr;
+}
+
 }  // namespace
 
 int WriteShellLink(const std::wstring& file, const ShellLink& link) {
   ComScope com;
   if (!com.ok()) return kGenFailure;
   Ref<IShellLinkW> shell;
-  HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void**>(&shell.p));
+  Ref<IPersistFile> persist;
+  HRESULT hr = MakeLink(shell, persist);
   if (FAILED(hr)) return ErrorOf(hr);
   if (FAILED(hr = shell.p->SetPath(link.path.c_str())) || FAILED(hr = shell.p->SetArguments(link.arguments.c_str())) ||
       FAILED(hr = shell.p->SetWorkingDirectory(link.folder.c_str())) ||
       FAILED(hr = shell.p->SetDescription(link.description.c_str())) ||
       (!link.icon.empty() && FAILED(hr = shell.p->SetIconLocation(link.icon.c_str(), 0))))
     return ErrorOf(hr);
-  Ref<IPersistFile> persist;
-  if (FAILED(hr = shell.p->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist.p)))) return ErrorOf(hr);
   if (FAILED(hr = persist.p->Save(file.c_str(), TRUE))) return ErrorOf(hr);
   return kOk;
 }
@@ -63,11 +69,9 @@ int ReadShellLink(const std::wstring& file, ShellLink& link) {
   ComScope com;
   if (!com.ok()) return kGenFailure;
   Ref<IShellLinkW> shell;
-  HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void**>(&shell.p));
-  if (FAILED(hr)) return ErrorOf(hr);
   Ref<IPersistFile> persist;
-  if (FAILED(hr = shell.p->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist.p)))) return ErrorOf(hr);
+  HRESULT hr = MakeLink(shell, persist);
+  if (FAILED(hr)) return ErrorOf(hr);
   if (FAILED(hr = persist.p->Load(file.c_str(), STGM_READ))) return ErrorOf(hr);
   wchar_t buf[INFOTIPSIZE + 1];
   auto take = [&buf](HRESULT got, std::wstring& into) {

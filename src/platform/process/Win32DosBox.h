@@ -16,7 +16,8 @@ std::string FindDosBox();
 // 0, or 123 when neither can be handed on.
 int NarrowPath(const std::wstring& path, std::wstring& usable, std::string& ansi);
 
-// Removes a run's folder (UTF-8) and all in it; what a program still holds open stays.
-void RemoveRunFolder(const std::string& folder);
+// Removes a folder (UTF-8) and all in it, a run's folder among them: links are removed, not
+// entered; what a program still holds open stays.
+void RemoveFolderTree(const std::string& folder);
 
 }  // namespace platform

@@ -122,7 +122,7 @@ int WriteNewFile(const std::wstring& path, const std::string& text) {
 
 bool DosReachesExactly(const std::string&, const std::string&) { return true; }
 
-void RemoveRunFolder(const std::string& folder) {
+void RemoveFolderTree(const std::string& folder) {
   if (!folder.empty()) RemoveTree(Utf8ToWide(folder));
 }
 

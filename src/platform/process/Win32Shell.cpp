@@ -60,14 +60,14 @@ std::string MachineMessage(const std::string& runFolder) {
 Win32Shell::~Win32Shell() {
   // What still runs ends with its job; the run folders go once the machines are gone.
   for (Started& s : started_) s.program.End();
-  for (Started& s : started_) RemoveRunFolder(s.runFolder);
-  RemoveRunFolder(lastRun_);
+  for (Started& s : started_) RemoveFolderTree(s.runFolder);
+  RemoveFolderTree(lastRun_);
 }
 
 int Win32Shell::Open(const std::string& file, const std::string& workDir) {
   ForgetEnded();
   last_ = 0;
-  RemoveRunFolder(lastRun_);
+  RemoveFolderTree(lastRun_);
   lastRun_.clear();
   lastMessage_.clear();
 
@@ -105,7 +105,7 @@ int Win32Shell::Open(const std::string& file, const std::string& workDir) {
       const int err = PrepareDosRun(fs_, file, host, workDir, hostFolder, run);
       s.runFolder = run.folder;
       if (err) {
-        RemoveRunFolder(s.runFolder);
+        RemoveFolderTree(s.runFolder);
         return err;
       }
       for (const std::string& a : run.argv) start.argv.push_back(Utf8ToWide(a));
@@ -116,7 +116,7 @@ int Win32Shell::Open(const std::string& file, const std::string& workDir) {
                            FILE_ATTRIBUTE_NORMAL, nullptr);
       if (output == INVALID_HANDLE_VALUE) {
         const int e = static_cast<int>(GetLastError());
-        RemoveRunFolder(s.runFolder);
+        RemoveFolderTree(s.runFolder);
         return e;
       }
       start.output = output;
@@ -130,7 +130,7 @@ int Win32Shell::Open(const std::string& file, const std::string& workDir) {
   const int err = s.program.Start(start);
   if (output) CloseHandle(output);
   if (err) {
-    RemoveRunFolder(s.runFolder);
+    RemoveFolderTree(s.runFolder);
     return err;
   }
   s.id = last_ = ++next_;
@@ -141,7 +141,7 @@ int Win32Shell::Open(const std::string& file, const std::string& workDir) {
 
 void Win32Shell::Forget(Started& s) {
   // The run folder of the program started last stays for its message until the next start.
-  if (s.runFolder != lastRun_) RemoveRunFolder(s.runFolder);
+  if (s.runFolder != lastRun_) RemoveFolderTree(s.runFolder);
   s.program = JobProgram();
 }
 
@@ -149,7 +149,7 @@ void Win32Shell::End(std::vector<Started>::iterator first, std::vector<Started>:
   for (auto it = first; it != last; ++it) it->program.End();
   if (std::any_of(first, last, [this](const Started& s) { return s.id == last_; })) {
     lastMessage_ = MachineMessage(lastRun_);
-    RemoveRunFolder(lastRun_);
+    RemoveFolderTree(lastRun_);
     lastRun_.clear();
   }
   for (auto it = first; it != last; ++it) Forget(*it);

@@ -42,7 +42,7 @@ int StartAndWait(FileSystem& fs, const std::string& file, const StartSettings& s
     case ProgramKind::kDos: {
       const DosExtras extras{settings.dosBefore, settings.dosSettingsFile};
       if (int err = PrepareDosRun(fs, file, host, workDir, hostFolder, run, extras)) {
-        RemoveRunFolder(run.folder);
+        RemoveFolderTree(run.folder);
         return err;
       }
       for (const std::string& a : run.argv) start.argv.push_back(Utf8ToWide(a));
@@ -62,12 +62,12 @@ int StartAndWait(FileSystem& fs, const std::string& file, const StartSettings& s
   // The job ends the program when this command ends, however it ends.
   JobProgram program;
   if (int err = program.Start(start)) {
-    RemoveRunFolder(run.folder);
+    RemoveFolderTree(run.folder);
     return err;
   }
   program.Wait(INFINITE);
   program = JobProgram();
-  RemoveRunFolder(run.folder);
+  RemoveFolderTree(run.folder);
   return kOk;
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <string>
 #include <vector>
@@ -33,14 +32,6 @@ std::vector<std::wstring> Names(const std::wstring& folder) {
   FindClose(h);
   std::sort(names.begin(), names.end());
   return names;
-}
-
-std::vector<std::wstring> Argv(const std::wstring& line) {
-  int argc = 0;
-  wchar_t** argv = CommandLineToArgvW(line.c_str(), &argc);
-  std::vector<std::wstring> args(argv, argv + (argv ? argc : 0));
-  if (argv) LocalFree(argv);
-  return args;
 }
 
 // A drive letter that this machine does not have.
@@ -81,7 +72,7 @@ TEST_F(Win32StartMenuTest, AShortcutRunsTheStartCommandForItsTarget) {
   ShellLink link;
   ASSERT_EQ(ReadShellLink(Menu() + L"\\VJC faktury-magazyny.lnk", link), 0);
   EXPECT_EQ(link.path, tool_);
-  EXPECT_EQ(Argv(L"vomar-instalator " + link.arguments),
+  EXPECT_EQ(ArgvOf(L"vomar-instalator " + link.arguments),
             (std::vector<std::wstring>{L"vomar-instalator", L"--start", folder_.Wide(L"E\\Vomar\\VJC\\JC.bat")}));
   EXPECT_EQ(link.folder, folder_.Wide(L"E\\Vomar\\VJC"));
   EXPECT_EQ(link.description, L"VJC faktury-magazyny, " + folder_.Wide(L"E\\Vomar\\VJC"));

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <string>
 #include <vector>
@@ -36,19 +35,11 @@ const ArgumentCase kArguments[] = {
 
 class Win32CommandLineTest : public ::testing::TestWithParam<ArgumentCase> {};
 
-std::vector<std::wstring> Parse(const std::wstring& line) {
-  int argc = 0;
-  wchar_t** argv = CommandLineToArgvW(line.c_str(), &argc);
-  std::vector<std::wstring> args(argv, argv + (argv ? argc : 0));
-  if (argv) LocalFree(argv);
-  return args;
-}
-
 }  // namespace
 
 TEST_P(Win32CommandLineTest, ComesBackWhole) {
   const std::wstring& argument = GetParam().argument;
-  EXPECT_EQ(Parse(CommandLineOf({L"C:\\program.exe", argument, L"-noconsole"})),
+  EXPECT_EQ(testsupport::ArgvOf(CommandLineOf({L"C:\\program.exe", argument, L"-noconsole"})),
             (std::vector<std::wstring>{L"C:\\program.exe", argument, L"-noconsole"}))
       << testsupport::Utf8Of(QuoteArgument(argument));
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <string>
 #include <vector>
@@ -21,14 +20,6 @@ namespace {
 
 // A DOS program: an MZ header without a Windows header behind it.
 const std::string kDosProgram = std::string("MZ") + std::string(62, '\0');
-
-std::vector<std::wstring> Argv(const std::wstring& line) {
-  int argc = 0;
-  wchar_t** argv = CommandLineToArgvW(line.c_str(), &argc);
-  std::vector<std::wstring> args(argv, argv + (argv ? argc : 0));
-  if (argv) LocalFree(argv);
-  return args;
-}
 
 bool FolderExists(const std::wstring& path) {
   const DWORD attr = GetFileAttributesW(path.c_str());
@@ -78,7 +69,7 @@ TEST_F(Win32ShellTest, WindowsProgramStartsByItselfInItsWorkingFolder) {
   ASSERT_TRUE(ReadRecord(log_, record));
   EXPECT_EQ(record.cwd, folder_.Wide(L"Praca"));
   // As the shell's "open": the program's path alone, no command shell between.
-  EXPECT_EQ(Argv(record.line), std::vector<std::wstring>{folder_.Wide(L"Veks\\VGi-1-10.exe")});
+  EXPECT_EQ(ArgvOf(record.line), std::vector<std::wstring>{folder_.Wide(L"Veks\\VGi-1-10.exe")});
   EXPECT_TRUE(shell_.Running());
   folder_.Write(L"koniec", "");
   ASSERT_TRUE(ReadRecord(log_, record, 20000, true));
@@ -142,7 +133,7 @@ TEST_F(Win32ShellTest, DosProgramRunsInDosBoxWithTheToolsSettingsAndItsLastMessa
   ASSERT_TRUE(ReadRecord(log_, record, 20000, true));
   // DOSBox runs in a run folder of its own, so that its own files stay out of the store.
   EXPECT_EQ(record.cwd.rfind(TempPath() + L"vomar-dos-", 0), 0u) << Utf8Of(record.cwd);
-  const std::vector<std::wstring> argv = Argv(record.line);
+  const std::vector<std::wstring> argv = ArgvOf(record.line);
   ASSERT_EQ(argv.size(), 4u) << Utf8Of(record.line);
   EXPECT_EQ(argv[1], L"-conf");
   EXPECT_EQ(argv[3], L"-noconsole");
