@@ -49,6 +49,15 @@ class TempDrives {
   bool PathExists(const std::string& winPathUtf8) const;
   // Empty when the folder is not there.
   Tree Snapshot(const std::string& winPathUtf8) const;
+  // Makes link a link to the folder target (a symbolic link; on Windows a junction, which any user
+  // may make). False where the host makes none: Wine 8, which answers 50 to a junction and makes no
+  // symbolic link.
+  bool LinkFolder(const std::string& linkUtf8, const std::string& targetUtf8) const;
+  // Takes from the user the right to make, remove or rename anything in a folder (the owner's write
+  // bit on a POSIX host; on Windows an entry of the folder's access list that denies it). False
+  // where the host keeps no such right from its user: Wine, whose files answer to their Unix mode
+  // alone.
+  bool DenyWrites(const std::string& folderUtf8) const;
 
  private:
   // The letter's folder under Root(), made; on Windows the letter the test knows it by is defined.
@@ -61,6 +70,8 @@ class TempDrives {
   // Windows: each defined letter with the folder it was defined for, to be removed.
   std::vector<std::pair<char, std::string>> defined_;
   std::vector<void*> claims_;
+  // Windows: each folder whose writes were denied, with the access list it had before.
+  mutable std::vector<std::pair<std::string, std::string>> denied_;
 };
 
 }  // namespace testsupport

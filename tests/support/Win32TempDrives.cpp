@@ -1,4 +1,7 @@
 #include <windows.h>
+#include <aclapi.h>
+#include <sddl.h>
+#include <winioctl.h>
 
 #include <cstring>
 #include <stdexcept>
@@ -107,7 +110,86 @@ void RemoveTree(const std::wstring& path) {
   else DeleteFileW(path.c_str());
 }
 
+// The folder's access list in the security descriptor language, "D:..." ("" where it cannot be read).
+std::wstring AccessList(const std::wstring& path) {
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  if (GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr,
+                            nullptr, &sd) != ERROR_SUCCESS)
+    return {};
+  wchar_t* text = nullptr;
+  std::wstring out;
+  if (ConvertSecurityDescriptorToStringSecurityDescriptorW(sd, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text,
+                                                           nullptr)) {
+    out = text;
+    LocalFree(text);
+  }
+  LocalFree(sd);
+  return out;
+}
+
+bool SetAccessList(const std::wstring& path, const std::wstring& sddl) {
+  PSECURITY_DESCRIPTOR sd = nullptr;
+  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &sd, nullptr)) return false;
+  BOOL present = FALSE, defaulted = FALSE;
+  PACL dacl = nullptr;
+  GetSecurityDescriptorDacl(sd, &present, &dacl, &defaulted);
+  const DWORD rc = SetNamedSecurityInfoW(const_cast<wchar_t*>(path.c_str()), SE_FILE_OBJECT,
+                                         DACL_SECURITY_INFORMATION, nullptr, nullptr, dacl, nullptr);
+  LocalFree(sd);
+  return rc == ERROR_SUCCESS;
+}
+
+// A junction: the reparse point of a folder that leads to another, as mklink /j makes it.
+struct MountPoint {
+  DWORD tag;
+  WORD length;
+  WORD reserved;
+  WORD substituteOffset, substituteLength, printOffset, printLength;
+  WCHAR paths[MAX_PATH * 2];
+};
+
 }  // namespace
+
+bool TempDrives::LinkFolder(const std::string& linkUtf8, const std::string& targetUtf8) const {
+  const std::wstring link = Utf8ToWide(HostOf(linkUtf8));
+  wchar_t full[MAX_PATH];
+  const DWORD n = GetFullPathNameW(Utf8ToWide(HostOf(targetUtf8)).c_str(), MAX_PATH, full, nullptr);
+  if (n == 0 || n >= MAX_PATH || !CreateDirectoryW(link.c_str(), nullptr)) return false;
+  const std::wstring target = L"\\??\\" + std::wstring(full, n);
+  MountPoint point{};
+  point.tag = IO_REPARSE_TAG_MOUNT_POINT;
+  point.substituteLength = static_cast<WORD>(target.size() * sizeof(WCHAR));
+  point.printOffset = static_cast<WORD>(point.substituteLength + sizeof(WCHAR));
+  std::memcpy(point.paths, target.c_str(), point.substituteLength);
+  // The two paths, each with its terminating zero, after the four offsets and lengths.
+  point.length = static_cast<WORD>(4 * sizeof(WORD) + point.substituteLength + 2 * sizeof(WCHAR));
+  HANDLE h = CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  DWORD got = 0;
+  const bool made = h != INVALID_HANDLE_VALUE &&
+                    DeviceIoControl(h, FSCTL_SET_REPARSE_POINT, &point, 2 * sizeof(DWORD) + point.length, nullptr, 0,
+                                    &got, nullptr);
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  if (!made) RemoveDirectoryW(link.c_str());
+  return made;
+}
+
+bool TempDrives::DenyWrites(const std::string& folderUtf8) const {
+  // Wine keeps an access list but lets every file answer to its Unix mode alone.
+  if (UnderWine()) return false;
+  const std::wstring folder = Utf8ToWide(HostOf(folderUtf8));
+  const std::wstring before = AccessList(folder);
+  if (before.size() < 2) return false;
+  // A denial comes before every grant: after "D:" and the list's flags.
+  std::size_t at = 2;
+  while (at < before.size() && before[at] != L'(') ++at;
+  // Everyone may not add a file or a folder, nor remove an entry (FILE_ADD_FILE,
+  // FILE_ADD_SUBDIRECTORY, FILE_DELETE_CHILD).
+  const std::wstring after = before.substr(0, at) + L"(D;;0x46;;;WD)" + before.substr(at);
+  if (!SetAccessList(folder, after)) return false;
+  denied_.emplace_back(WideToUtf8(folder), WideToUtf8(before));
+  return true;
+}
 
 TempDrives::TempDrives(std::initializer_list<char> letters, std::initializer_list<std::pair<char, char>> aliases) {
   wchar_t temp[MAX_PATH + 1];
@@ -133,6 +215,7 @@ TempDrives::TempDrives(std::initializer_list<char> letters, std::initializer_lis
 }
 
 TempDrives::~TempDrives() {
+  for (const auto& [folder, sddl] : denied_) SetAccessList(Utf8ToWide(folder), Utf8ToWide(sddl));
   RemoveDrives();
   RemoveTree(Utf8ToWide(root_));
 }
