@@ -8,6 +8,7 @@
 #include "platform/errors/Errors.h"
 #include "platform/files/Win32DirSearch.h"
 #include "platform/files/Win32File.h"
+#include "platform/files/Win32FileId.h"
 #include "platform/files/Win32Path.h"
 #include "platform/text/Win32Text.h"
 
@@ -42,25 +43,6 @@ HANDLE OpenFolder(const std::wstring& wide, DWORD access) {
 }
 
 wchar_t DriveOf(const std::wstring& wide) { return static_cast<wchar_t>(towupper(wide[0])); }
-
-// Where an open entry truly lies, links and drive letters that stand for folders resolved: every
-// path to one file gives the same answer (UTF-8).
-int FinalPath(HANDLE entry, std::string& host) {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetFinalPathNameByHandleW(entry, path.data(), static_cast<DWORD>(path.size()), VOLUME_NAME_DOS);
-    if (n == 0) return LastError();
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(n);
-  }
-  if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) path.replace(0, 8, L"\\\\");
-  else if (path.rfind(L"\\\\?\\", 0) == 0) path.erase(0, 4);
-  host = WideToUtf8(path);
-  return kOk;
-}
 
 }  // namespace
 
@@ -212,22 +194,15 @@ int Win32FileSystem::SetAttributes(const std::string& path, uint32_t attr) {
 int Win32FileSystem::HostPath(const std::string& path, std::string& host) {
   std::wstring wide;
   if (int e = WidePath(path, wide)) return e;
-  int err = kOk;
-  Handle entry(OpenFolder(wide, FILE_READ_ATTRIBUTES));
-  std::wstring name;
-  if (!entry.ok()) {
-    // Where only the last element is missing, where it would be.
-    if ((err = LastError()) != kFileNotFound) return err;
-    const std::size_t cut = wide.find_last_of(L"\\/");
-    name = wide.substr(cut + 1);
-    Handle folder(OpenFolder(wide.substr(0, cut + 1), FILE_READ_ATTRIBUTES));
-    if (!folder.ok()) return LastError() == kFileNotFound ? kPathNotFound : LastError();
-    if (int e = FinalPath(folder.get(), host)) return e;
-    if (host.back() != '\\') host += '\\';
-    host += WideToUtf8(name);
-    return kFileNotFound;
-  }
-  return FinalPath(entry.get(), host);
+  const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return LastError();
+  std::wstring full(size, L'\0');
+  const DWORD n = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (n == 0 || n >= size) return n == 0 ? LastError() : kFilenameExcedRange;
+  full.resize(n);
+  const int err = GetFileAttributesW(full.c_str()) == INVALID_FILE_ATTRIBUTES ? LastError() : kOk;
+  if (err == kOk || err == kFileNotFound) host = WideToUtf8(full);
+  return err;
 }
 
 int Win32FileSystem::GetFolderId(const std::string& path, FolderId& id) {
@@ -235,11 +210,10 @@ int Win32FileSystem::GetFolderId(const std::string& path, FolderId& id) {
   if (int e = WidePath(path, wide)) return e;
   Handle folder(OpenFolder(wide, FILE_READ_ATTRIBUTES));
   if (!folder.ok()) return LastError();
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(folder.get(), &info)) return LastError();
-  if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return kDirectory;
-  id = {info.dwVolumeSerialNumber, (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-  return kOk;
+  FILE_BASIC_INFO basic;
+  if (!GetFileInformationByHandleEx(folder.get(), FileBasicInfo, &basic, sizeof basic)) return LastError();
+  if (!(basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return kDirectory;
+  return FileIdOf(folder.get(), id) ? kOk : LastError();
 }
 
 int Win32FileSystem::FlushFolder(const std::string& path) {

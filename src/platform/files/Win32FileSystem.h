@@ -37,11 +37,9 @@ class Win32FileSystem : public FileSystem {
   int Rename(const std::string& from, const std::string& to) override;  // MoveFileExW, no replacing
   int GetAttributes(const std::string& path, uint32_t& attr) override;
   int SetAttributes(const std::string& path, uint32_t attr) override;
-  // Where the entry truly lies (GetFinalPathNameByHandleW, UTF-8): every path to one file, through
-  // any letter or link, gives the same answer, which the programs that are started and the browser
-  // take as well.
+  // The full path (UTF-8), as the programs that are started and the browser take it.
   int HostPath(const std::string& path, std::string& host) override;
-  // The volume's serial number and the folder's file index, links followed.
+  // The volume and the folder's number on it (Win32FileId.h), links followed.
   int GetFolderId(const std::string& path, FolderId& id) override;
   int FlushFolder(const std::string& path) override;
   int FlushVolume(const std::string& path) override;
