@@ -1,10 +1,12 @@
 #pragma once
-// Drives for a test: each letter a fresh host folder under one temporary folder, removed with
-// everything in it when the object goes. On a POSIX host the letters are the test's own, in a
-// DriveMap. On Windows a drive letter is the machine's: each letter of the test is a free letter
-// the machine does not use, defined for the test's folder while the object lives (DefineDosDeviceW;
-// under Wine, whose DefineDosDeviceW does not reach its files, Wine's mount manager), and the
-// file system the tests use (HostFileSystem.h) speaks the test's letters.
+// Drives for a test: each letter an empty host folder, emptied again when the object goes. On a
+// POSIX host the letters are the test's own, in a DriveMap, each a fresh folder under one temporary
+// folder removed with everything in it. On Windows a drive letter is the machine's: each letter of
+// the test is a free letter the machine does not use, defined for a folder of its own
+// (DefineDosDeviceW; under Wine, whose DefineDosDeviceW does not reach its files, Wine's mount
+// manager) the first time a test of the process asks for it and kept until the process ends, so
+// that the machine's drives do not change under the tests; the file system the tests use
+// (HostFileSystem.h) speaks the test's letters.
 
 #include <array>
 #include <initializer_list>
@@ -60,16 +62,12 @@ class TempDrives {
   bool DenyWrites(const std::string& folderUtf8) const;
 
  private:
-  // The letter's folder under Root(), made; on Windows the letter the test knows it by is defined.
+  // The letter's folder, empty; on Windows the letter the test knows it by is defined.
   void AddDrive(char letter, char folderOf);
-  void RemoveDrives();
 
   std::string root_;
   platform::DriveMap map_;
   std::array<char, 26> hostLetters_{};
-  // Windows: each defined letter with the folder it was defined for, to be removed.
-  std::vector<std::pair<char, std::string>> defined_;
-  std::vector<void*> claims_;
   // Windows: each folder whose writes were denied, with the access list it had before.
   mutable std::vector<std::pair<std::string, std::string>> denied_;
 };

@@ -4,6 +4,7 @@
 #include <winioctl.h>
 
 #include <cstring>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -65,12 +66,17 @@ std::string UnixFolderOf(const std::wstring& folder) {
   return out;
 }
 
-// A letter no drive of the machine has and no other test holds: the claim is a named mutex,
-// which ends with its holder however that ends.
-char ClaimFreeLetter(void*& claim) {
-  const DWORD used = GetLogicalDrives();
-  for (char letter = 'Y'; letter >= 'F'; --letter) {
-    if (used & (1u << (letter - 'A'))) continue;
+// A letter no drive of the machine has and no other test process holds: the claim is a named
+// mutex, which ends with its holder however that ends. Letters are taken upwards, so that a second
+// letter for a folder comes after the first, which Wine then keeps naming the folder by.
+// Under Wine the letters of a fresh prefix past C: are free, and GetLogicalDrives is not asked: it
+// fills Wine's cache of the drives, which it then keeps for up to a second without the letters
+// defined next, and a file's volume would change with that cache (windows-fidelity.md).
+char ClaimFreeLetter(HANDLE& claim) {
+  const auto used = [] { return UnderWine() ? DWORD(0) : GetLogicalDrives(); };
+  const DWORD taken = used();
+  for (char letter = 'F'; letter <= 'Y'; ++letter) {
+    if (taken & (1u << (letter - 'A'))) continue;
     const std::wstring name = std::wstring(L"Local\\vomar-test-drive-") + wchar_t(letter);
     HANDLE mutex = CreateMutexW(nullptr, TRUE, name.c_str());
     if (!mutex) continue;
@@ -79,7 +85,7 @@ char ClaimFreeLetter(void*& claim) {
       continue;
     }
     // Taken meanwhile by a drive that is not a test's.
-    if (GetLogicalDrives() & (1u << (letter - 'A'))) {
+    if (used() & (1u << (letter - 'A'))) {
       CloseHandle(mutex);
       continue;
     }
@@ -191,60 +197,105 @@ bool TempDrives::DenyWrites(const std::string& folderUtf8) const {
   return true;
 }
 
-TempDrives::TempDrives(std::initializer_list<char> letters, std::initializer_list<std::pair<char, char>> aliases) {
+namespace {
+
+void EmptyFolder(std::wstring folder) {
+  if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+  WIN32_FIND_DATAW data;
+  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &data);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name != L"." && name != L"..") RemoveTree(folder + L"\\" + name);
+  } while (FindNextFileW(search, &data));
+  FindClose(search);
+}
+
+std::wstring NewTempFolder(const wchar_t* kind) {
   wchar_t temp[MAX_PATH + 1];
   const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
   if (n == 0 || n > MAX_PATH) throw std::runtime_error("no temporary folder");
-  for (unsigned attempt = 0;; ++attempt) {
-    const std::wstring folder = std::wstring(temp) + L"vomar-drives-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring folder = std::wstring(temp) + kind + std::to_wstring(GetCurrentProcessId()) + L"-" +
                                 std::to_wstring(GetTickCount() + attempt);
-    if (CreateDirectoryW(folder.c_str(), nullptr)) {
-      root_ = WideToUtf8(folder);
-      break;
+    if (CreateDirectoryW(folder.c_str(), nullptr)) return folder;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  throw std::runtime_error("no temporary folder");
+}
+
+// The drives of this process: each (letter, folder) pair of a test with the machine's letter that
+// stands for it, defined once and removed when the process ends.
+class DrivePool {
+ public:
+  ~DrivePool() {
+    for (const auto& [key, drive] : drives_) {
+      const wchar_t device[] = {wchar_t(drive.letter), L':', 0};
+      if (UnderWine()) WineDefine(drive.letter, "");
+      else DefineDosDeviceW(DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE, device, drive.folder.c_str());
+      CloseHandle(drive.claim);
     }
-    if (GetLastError() != ERROR_ALREADY_EXISTS || attempt > 100) throw std::runtime_error("no temporary folder");
+    if (!folder_.empty()) RemoveTree(folder_);
   }
-  try {
-    for (char letter : letters) AddDrive(letter, letter);
-    for (const auto& [alias, of] : aliases) AddDrive(alias, of);
-  } catch (...) {
-    RemoveDrives();
-    RemoveTree(Utf8ToWide(root_));
-    throw;
+
+  // The machine's letter of a test's letter whose folder is that of folderOf, and the folder.
+  char Letter(char letter, char folderOf, std::wstring& folder) {
+    if (folder_.empty()) folder_ = NewTempFolder(L"vomar-drives-");
+    folder = folder_ + L"\\" + wchar_t(folderOf);
+    const auto key = std::make_pair(letter, folderOf);
+    if (const auto it = drives_.find(key); it != drives_.end()) return it->second.letter;
+    CreateDirectoryW(folder.c_str(), nullptr);
+    Drive drive{0, folder, nullptr};
+    drive.letter = ClaimFreeLetter(drive.claim);
+    const wchar_t device[] = {wchar_t(drive.letter), L':', 0};
+    const bool defined =
+        UnderWine() ? WineDefine(drive.letter, UnixFolderOf(folder)) : DefineDosDeviceW(0, device, folder.c_str());
+    if (!defined) {
+      CloseHandle(drive.claim);
+      throw std::runtime_error(std::string("cannot define drive ") + drive.letter + ":");
+    }
+    drives_.emplace(key, drive);
+    return drive.letter;
   }
+
+ private:
+  struct Drive {
+    char letter;
+    std::wstring folder;
+    HANDLE claim;
+  };
+  std::wstring folder_;
+  std::map<std::pair<char, char>, Drive> drives_;
+};
+
+DrivePool& Pool() {
+  static DrivePool pool;
+  return pool;
+}
+
+}  // namespace
+
+TempDrives::TempDrives(std::initializer_list<char> letters, std::initializer_list<std::pair<char, char>> aliases) {
+  root_ = WideToUtf8(NewTempFolder(L"vomar-test-"));
+  for (char letter : letters) AddDrive(letter, letter);
+  for (const auto& [alias, of] : aliases) AddDrive(alias, of);
 }
 
 TempDrives::~TempDrives() {
   for (const auto& [folder, sddl] : denied_) SetAccessList(Utf8ToWide(folder), Utf8ToWide(sddl));
-  RemoveDrives();
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    if (hostLetters_[static_cast<std::size_t>(letter - 'A')]) EmptyFolder(Utf8ToWide(Host(letter)));
   RemoveTree(Utf8ToWide(root_));
 }
 
 void TempDrives::AddDrive(char letter, char folderOf) {
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
   if (folderOf >= 'a' && folderOf <= 'z') folderOf = static_cast<char>(folderOf - 32);
-  const std::wstring folder = Utf8ToWide(root_) + L"\\" + wchar_t(folderOf);
-  CreateDirectoryW(folder.c_str(), nullptr);
-  void* claim = nullptr;
-  const char host = ClaimFreeLetter(claim);
-  claims_.push_back(claim);
-  const wchar_t device[] = {wchar_t(host), L':', 0};
-  const bool defined = UnderWine() ? WineDefine(host, UnixFolderOf(folder)) : DefineDosDeviceW(0, device, folder.c_str());
-  if (!defined) throw std::runtime_error(std::string("cannot define drive ") + host + ":");
-  defined_.emplace_back(host, WideToUtf8(folder));
+  std::wstring folder;
+  const char host = Pool().Letter(letter, folderOf, folder);
+  EmptyFolder(folder);
   hostLetters_[static_cast<std::size_t>(letter - 'A')] = host;
   map_.Set(letter, std::string(1, host) + ":\\");
-}
-
-void TempDrives::RemoveDrives() {
-  for (const auto& [host, folder] : defined_) {
-    const wchar_t device[] = {wchar_t(host), L':', 0};
-    if (UnderWine()) WineDefine(host, "");
-    else DefineDosDeviceW(DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE, device, Utf8ToWide(folder).c_str());
-  }
-  defined_.clear();
-  for (void* claim : claims_) CloseHandle(claim);
-  claims_.clear();
 }
 
 std::string TempDrives::Host(char letter) const {
