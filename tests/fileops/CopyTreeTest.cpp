@@ -1,4 +1,3 @@
-#include <filesystem>
 
 #include "FileOpsFixture.h"
 
@@ -92,6 +91,7 @@ TEST_F(CopyTreeTest, DeleteRemovesTheWholeTreeAndMakesNothing) {
 // A folder with the read-only attribute is not removed, as on Windows: the delete answers false
 // there, with what it held gone, and its parent stays too.
 TEST_F(CopyTreeTest, DeleteStopsAtAReadOnlyFolder) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << "Wine differs from Windows here: it removes a read-only folder";
   MakeSampleTree();
   drives.WriteFile("C:\\Src\\Empty\\x.txt", "x");
   SetReadOnly("C:\\Src\\Empty");
@@ -200,11 +200,11 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DotNameTest,
 
 // ---- links to folders ----
 
+constexpr const char* kNoLinks = "Wine differs from Windows here: it makes no link to a folder";
+
 class LinkTest : public CopyTreeTest, public ::testing::WithParamInterface<int> {
  protected:
-  void Link(const std::string& link, const std::string& target) {
-    std::filesystem::create_directory_symlink(drives.HostOf(target), drives.HostOf(link));
-  }
+  bool Link(const std::string& link, const std::string& target) { return drives.LinkFolder(link, target); }
 };
 
 // Delete and move would reach files outside the tree through the link.
@@ -212,7 +212,7 @@ TEST_P(LinkTest, DeleteAndMoveDoNotEnterALink) {
   const int kind = GetParam();
   drives.WriteFile("C:\\Src\\a.txt", "a");
   drives.WriteFile("C:\\Outside\\precious.txt", "p");
-  Link("C:\\Src\\Link", "C:\\Outside");
+  if (!Link("C:\\Src\\Link", "C:\\Outside")) GTEST_SKIP() << kNoLinks;
   uint32_t attr = Attributes("C:\\Src\\Link");
   ASSERT_TRUE(attr & platform::kAttrReparse) << "links to folders are expected to carry the reparse attribute";
 
@@ -232,7 +232,7 @@ TEST_F(CopyTreeTest, CopyEntersALinkAndLeavesItsFolderAlone) {
   drives.WriteFile("C:\\Src\\a.txt", "a");
   drives.WriteFile("C:\\Outside\\precious.txt", "p");
   drives.WriteFile("C:\\Outside\\Inner\\deep.txt", "dd");
-  std::filesystem::create_directory_symlink(drives.HostOf("C:\\Outside"), drives.HostOf("C:\\Src\\Link"));
+  if (!drives.LinkFolder("C:\\Src\\Link", "C:\\Outside")) GTEST_SKIP() << kNoLinks;
 
   EXPECT_TRUE(CopyTree(fs, r, fileops::kCopy, "C:\\Src", "D:\\Dst"));
   EXPECT_EQ(Tree(fs, "D:\\Dst"),
@@ -261,7 +261,7 @@ TEST_P(LinkLoopTest, CopyEnds) {
   drives.WriteFile("C:\\Src\\A\\x.txt", "xx");
   drives.MakeDirs("C:\\Src\\B");
   for (const auto& [link, target] : GetParam().links)
-    std::filesystem::create_directory_symlink(drives.HostOf(target), drives.HostOf(link));
+    if (!drives.LinkFolder(link, target)) GTEST_SKIP() << kNoLinks;
 
   EXPECT_TRUE(CopyTree(fs, r, fileops::kCopy, GetParam().source, "D:\\Dst"));
   std::vector<std::string> expected{"D:\\Dst\\A\\", "D:\\Dst\\A\\x.txt 2", "D:\\Dst\\B\\",

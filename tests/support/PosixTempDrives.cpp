@@ -55,6 +55,14 @@ void TempDrives::AddDrive(char letter, char folderOf) {
   map_.Set(letter, host);
 }
 
+bool TempDrives::LinkFolder(const std::string& linkUtf8, const std::string& targetUtf8) const {
+  return symlink(HostOf(targetUtf8).c_str(), HostOf(linkUtf8).c_str()) == 0;
+}
+
+bool TempDrives::DenyWrites(const std::string& folderUtf8) const {
+  return chmod(HostOf(folderUtf8).c_str(), 0555) == 0;
+}
+
 std::string TempDrives::Host(char letter) const {
   if (const auto mapped = map_.HostRoot(letter)) return *mapped;
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);

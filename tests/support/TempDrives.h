@@ -1,10 +1,12 @@
 #pragma once
-// Drives for a test: each letter a fresh host folder under one temporary folder, removed with
-// everything in it when the object goes. On a POSIX host the letters are the test's own, in a
-// DriveMap. On Windows a drive letter is the machine's: each letter of the test is a free letter
-// the machine does not use, defined for the test's folder while the object lives (DefineDosDeviceW;
-// under Wine, whose DefineDosDeviceW does not reach its files, Wine's mount manager), and the
-// file system the tests use (HostFileSystem.h) speaks the test's letters.
+// Drives for a test: each letter an empty host folder, emptied again when the object goes. On a
+// POSIX host the letters are the test's own, in a DriveMap, each a fresh folder under one temporary
+// folder removed with everything in it. On Windows a drive letter is the machine's: each letter of
+// the test is a free letter the machine does not use, defined for a folder of its own
+// (DefineDosDeviceW; under Wine, whose DefineDosDeviceW does not reach its files, Wine's mount
+// manager) the first time a test of the process asks for it and kept until the process ends, so
+// that the machine's drives do not change under the tests; the file system the tests use
+// (HostFileSystem.h) speaks the test's letters.
 
 #include <array>
 #include <initializer_list>
@@ -49,18 +51,25 @@ class TempDrives {
   bool PathExists(const std::string& winPathUtf8) const;
   // Empty when the folder is not there.
   Tree Snapshot(const std::string& winPathUtf8) const;
+  // Makes link a link to the folder target (a symbolic link; on Windows a junction, which any user
+  // may make). False where the host makes none: Wine 8, which answers 50 to a junction and makes no
+  // symbolic link.
+  bool LinkFolder(const std::string& linkUtf8, const std::string& targetUtf8) const;
+  // Takes from the user the right to make, remove or rename anything in a folder (the owner's write
+  // bit on a POSIX host; on Windows an entry of the folder's access list that denies it). False
+  // where the host keeps no such right from its user: Wine, whose files answer to their Unix mode
+  // alone.
+  bool DenyWrites(const std::string& folderUtf8) const;
 
  private:
-  // The letter's folder under Root(), made; on Windows the letter the test knows it by is defined.
+  // The letter's folder, empty; on Windows the letter the test knows it by is defined.
   void AddDrive(char letter, char folderOf);
-  void RemoveDrives();
 
   std::string root_;
   platform::DriveMap map_;
   std::array<char, 26> hostLetters_{};
-  // Windows: each defined letter with the folder it was defined for, to be removed.
-  std::vector<std::pair<char, std::string>> defined_;
-  std::vector<void*> claims_;
+  // Windows: each folder whose writes were denied, with the access list it had before.
+  mutable std::vector<std::pair<std::string, std::string>> denied_;
 };
 
 }  // namespace testsupport

@@ -8,6 +8,7 @@
 #include "platform/errors/Errors.h"
 #include "platform/files/Win32DirSearch.h"
 #include "platform/files/Win32File.h"
+#include "platform/files/Win32FileId.h"
 #include "platform/files/Win32Path.h"
 #include "platform/text/Win32Text.h"
 
@@ -209,11 +210,10 @@ int Win32FileSystem::GetFolderId(const std::string& path, FolderId& id) {
   if (int e = WidePath(path, wide)) return e;
   Handle folder(OpenFolder(wide, FILE_READ_ATTRIBUTES));
   if (!folder.ok()) return LastError();
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(folder.get(), &info)) return LastError();
-  if (!(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return kDirectory;
-  id = {info.dwVolumeSerialNumber, (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
-  return kOk;
+  FILE_BASIC_INFO basic;
+  if (!GetFileInformationByHandleEx(folder.get(), FileBasicInfo, &basic, sizeof basic)) return LastError();
+  if (!(basic.FileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return kDirectory;
+  return FileIdOf(folder.get(), id) ? kOk : LastError();
 }
 
 int Win32FileSystem::FlushFolder(const std::string& path) {

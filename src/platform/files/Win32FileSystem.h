@@ -39,7 +39,7 @@ class Win32FileSystem : public FileSystem {
   int SetAttributes(const std::string& path, uint32_t attr) override;
   // The full path (UTF-8), as the programs that are started and the browser take it.
   int HostPath(const std::string& path, std::string& host) override;
-  // The volume's serial number and the folder's file index, links followed.
+  // The volume and the folder's number on it (Win32FileId.h), links followed.
   int GetFolderId(const std::string& path, FolderId& id) override;
   int FlushFolder(const std::string& path) override;
   int FlushVolume(const std::string& path) override;

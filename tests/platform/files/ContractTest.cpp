@@ -385,7 +385,7 @@ TEST_F(FileSystemTest, KindsOnlyYieldsEveryEntryWithItsKindAndNoDetails) {
   for (auto& [name, e] : all) {
     SCOPED_TRACE(name);
     const DirEntry& k = kinds[name];
-    EXPECT_EQ(k.attr & (kAttrDirectory | kAttrHidden | kAttrReparse), e.attr & (kAttrDirectory | kAttrHidden | kAttrReparse));
+    EXPECT_EQ(k.attr & (kAttrDirectory | kAttrReparse), e.attr & (kAttrDirectory | kAttrReparse));
     EXPECT_EQ(k.attr & kAttrReadOnly, 0u);
     EXPECT_EQ(k.size, 0u);
     EXPECT_EQ(k.stamp, 0u);

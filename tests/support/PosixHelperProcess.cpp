@@ -1,5 +1,3 @@
-#include "support/OtherHolder.h"
-
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,16 +5,18 @@
 
 #include <stdexcept>
 
+#include "support/HelperProcess.h"
+
 extern char** environ;
 
 namespace testsupport {
 
-struct OtherHolder::Process {
+struct HelperProcess::Process {
   pid_t pid = -1;
   int in = -1;
 };
 
-OtherHolder::OtherHolder(char letter, const std::string& hostRoot, const std::string& winPath)
+HelperProcess::HelperProcess(const std::string& program, const std::vector<std::string>& args)
     : process_(std::make_unique<Process>()) {
   int toChild[2], fromChild[2];
   if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe");
@@ -26,9 +26,10 @@ OtherHolder::OtherHolder(char letter, const std::string& hostRoot, const std::st
   posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
   posix_spawn_file_actions_addclose(&actions, toChild[1]);
   posix_spawn_file_actions_addclose(&actions, fromChild[0]);
-  const std::string drive(1, letter);
-  const char* argv[] = {VOMAR_HOLD_PROGRAM, drive.c_str(), hostRoot.c_str(), winPath.c_str(), nullptr};
-  const int rc = posix_spawn(&process_->pid, VOMAR_HOLD_PROGRAM, &actions, nullptr, const_cast<char**>(argv), environ);
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const int rc = posix_spawn(&process_->pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(toChild[0]);
   close(fromChild[1]);
@@ -36,19 +37,26 @@ OtherHolder::OtherHolder(char letter, const std::string& hostRoot, const std::st
   if (rc != 0) {
     process_->pid = -1;
     close(fromChild[0]);
-    throw std::runtime_error("cannot start " VOMAR_HOLD_PROGRAM);
+    throw std::runtime_error("cannot start " + program);
   }
   char ch;
   while (read(fromChild[0], &ch, 1) == 1 && ch != '\n') answer_ += ch;
   close(fromChild[0]);
 }
 
-OtherHolder::~OtherHolder() {
+HelperProcess::~HelperProcess() { Wait(); }
+
+int HelperProcess::Wait() {
   if (process_->in >= 0) close(process_->in);
-  if (process_->pid > 0) waitpid(process_->pid, nullptr, 0);
+  process_->in = -1;
+  if (process_->pid <= 0) return -1;
+  int status = 0;
+  waitpid(process_->pid, &status, 0);
+  process_->pid = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void OtherHolder::Kill() {
+void HelperProcess::Kill() {
   if (process_->pid <= 0) return;
   kill(process_->pid, SIGKILL);
   waitpid(process_->pid, nullptr, 0);

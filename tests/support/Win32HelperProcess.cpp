@@ -3,11 +3,11 @@
 #include <stdexcept>
 
 #include "platform/text/Win32Text.h"
-#include "support/OtherHolder.h"
+#include "support/HelperProcess.h"
 
 namespace testsupport {
 
-struct OtherHolder::Process {
+struct HelperProcess::Process {
   HANDLE process = nullptr;
   HANDLE in = nullptr;
 };
@@ -33,7 +33,7 @@ std::wstring Quoted(const std::wstring& arg) {
 
 }  // namespace
 
-OtherHolder::OtherHolder(char letter, const std::string& hostRoot, const std::string& winPath)
+HelperProcess::HelperProcess(const std::string& program, const std::vector<std::string>& args)
     : process_(std::make_unique<Process>()) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE childIn = nullptr, childOut = nullptr, fromChild = nullptr;
@@ -41,10 +41,9 @@ OtherHolder::OtherHolder(char letter, const std::string& hostRoot, const std::st
     throw std::runtime_error("pipe");
   SetHandleInformation(process_->in, HANDLE_FLAG_INHERIT, 0);
   SetHandleInformation(fromChild, HANDLE_FLAG_INHERIT, 0);
-  const std::wstring program = platform::Utf8ToWide(VOMAR_HOLD_PROGRAM);
-  // The Windows path is Windows-1250 as the tool's own paths are; the holder reads it back so.
-  std::wstring line = Quoted(program) + L" " + Quoted(std::wstring(1, wchar_t(letter))) + L" " +
-                      Quoted(platform::Utf8ToWide(hostRoot)) + L" " + Quoted(platform::Cp1250ToWide(winPath));
+  const std::wstring wideProgram = platform::Utf8ToWide(program);
+  std::wstring line = Quoted(wideProgram);
+  for (const std::string& a : args) line += L" " + Quoted(platform::Utf8ToWide(a));
   STARTUPINFOW start{};
   start.cb = sizeof start;
   start.dwFlags = STARTF_USESTDHANDLES;
@@ -53,12 +52,12 @@ OtherHolder::OtherHolder(char letter, const std::string& hostRoot, const std::st
   start.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION info{};
   const BOOL started =
-      CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &info);
+      CreateProcessW(wideProgram.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &info);
   CloseHandle(childIn);
   CloseHandle(childOut);
   if (!started) {
     CloseHandle(fromChild);
-    throw std::runtime_error("cannot start " VOMAR_HOLD_PROGRAM);
+    throw std::runtime_error("cannot start " + program);
   }
   CloseHandle(info.hThread);
   process_->process = info.hProcess;
@@ -69,15 +68,21 @@ OtherHolder::OtherHolder(char letter, const std::string& hostRoot, const std::st
   CloseHandle(fromChild);
 }
 
-OtherHolder::~OtherHolder() {
+HelperProcess::~HelperProcess() { Wait(); }
+
+int HelperProcess::Wait() {
   if (process_->in) CloseHandle(process_->in);
-  if (process_->process) {
-    WaitForSingleObject(process_->process, INFINITE);
-    CloseHandle(process_->process);
-  }
+  process_->in = nullptr;
+  if (!process_->process) return -1;
+  WaitForSingleObject(process_->process, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(process_->process, &code);
+  CloseHandle(process_->process);
+  process_->process = nullptr;
+  return static_cast<int>(code);
 }
 
-void OtherHolder::Kill() {
+void HelperProcess::Kill() {
   if (!process_->process) return;
   TerminateProcess(process_->process, 9);
   WaitForSingleObject(process_->process, INFINITE);
