@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/desktop/XdgMenu.h"
-#include "platform/files/PosixFileSystem.h"
+#include "platform/files/HostFileSystem.h"
 #include "platform/process/PosixShell.h"
 #include "platform/process/StartProgram.h"
 
@@ -14,7 +14,7 @@ namespace platform {
 HostServices MakeHostServices() {
   HostServices host;
   host.drives = DriveMap::FromEnvironment();
-  host.files = std::make_unique<PosixFileSystem>(host.drives);
+  host.files = MakeHostFileSystem(host.drives);
   host.shell = std::make_unique<PosixShell>(*host.files);
   host.menu = std::make_unique<XdgMenu>(XdgMenu::DefaultFolder(), XdgMenu::SelfPath(), host.drives,
                                         std::getenv("VOMAR_DRIVES") != nullptr);
@@ -26,13 +26,13 @@ int StartInstalled(const std::string& file, const std::optional<std::string>& dr
   // The map travels on to what the program starts, as the variable would have carried it.
   if (drives) setenv("VOMAR_DRIVES", drives->c_str(), 1);
   const DriveMap map = DriveMap::FromEnvironment();
-  PosixFileSystem fs(map);
+  const std::unique_ptr<FileSystem> fs = MakeHostFileSystem(map);
   StartSettings settings;
   settings.dosBefore = dosBefore;
   settings.dosSettingsFile = OfficeDosSettings();
   settings.drives = &map;
   settings.drivesFromVariable = std::getenv("VOMAR_DRIVES") != nullptr;
-  return StartAndWait(fs, file, settings, kind);
+  return StartAndWait(*fs, file, settings, kind);
 }
 
 const std::vector<EnvironmentVariable>& EnvironmentRead() {

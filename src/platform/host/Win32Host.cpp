@@ -4,7 +4,7 @@
 #include <shellapi.h>
 
 #include "platform/desktop/Win32StartMenu.h"
-#include "platform/files/Win32FileSystem.h"
+#include "platform/files/HostFileSystem.h"
 #include "platform/process/StartProgram.h"
 #include "platform/process/Win32Shell.h"
 #include "platform/text/Win32Text.h"
@@ -14,7 +14,7 @@ namespace platform {
 HostServices MakeHostServices() {
   HostServices host;
   host.drives = DriveMap::FromEnvironment();
-  host.files = std::make_unique<Win32FileSystem>();
+  host.files = MakeHostFileSystem(host.drives);
   host.shell = std::make_unique<Win32Shell>(*host.files);
   host.menu = std::make_unique<StartMenu>(StartMenu::DefaultFolder(), StartMenu::SelfPath());
   return host;
@@ -24,11 +24,11 @@ int StartInstalled(const std::string& file, const std::optional<std::string>&,
                    const std::vector<std::string>& dosBefore, ProgramKind& kind) {
   // The drive letters are the machine's own: a map that a menu entry of another host carries
   // means nothing here.
-  Win32FileSystem fs;
+  const std::unique_ptr<FileSystem> fs = MakeHostFileSystem(DriveMap::FromEnvironment());
   StartSettings settings;
   settings.dosBefore = dosBefore;
   settings.dosSettingsFile = OfficeDosSettings();
-  return StartAndWait(fs, file, settings, kind);
+  return StartAndWait(*fs, file, settings, kind);
 }
 
 std::vector<std::string> ProgramArguments(int, char**) {
