@@ -11,6 +11,7 @@
 #include "platform/files/Win32FileSystem.h"
 #include "platform/process/Display.h"
 #include "platform/process/Win32Shell.h"
+#include "support/HelperProcess.h"
 #include "support/Win32Programs.h"
 
 using namespace platform;
@@ -181,44 +182,24 @@ TEST_F(Win32ShellTest, WithoutDosBoxADosProgramIsNotStarted) {
   EXPECT_FALSE(shell_.Running());
 }
 
-namespace {
-
-// Starts the tool stand-in with arguments and answers its process.
-HANDLE StartTool(const std::wstring& arguments) {
-  std::wstring tool = WideOf(VOMAR_WIN32_TOOL);
-  for (wchar_t& ch : tool)
-    if (ch == L'/') ch = L'\\';
-  std::wstring line = L"\"" + tool + L"\" " + arguments;
-  STARTUPINFOW si = {};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi = {};
-  if (!CreateProcessW(tool.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return nullptr;
-  CloseHandle(pi.hThread);
-  return pi.hProcess;
-}
-
-}  // namespace
-
 // The tool killed while an installer, and what the installer started, still run: nothing of
 // theirs runs on. Both the installer's start and the start command.
 TEST_F(Win32ShellTest, NothingStartedOutlivesAKilledTool) {
   Win32Env child(L"VOMAR_STANDIN_CHILD", childLog_);
-  const std::wstring program = folder_.CopyStandIn(L"Veks\\VGi.exe");
-  for (const std::wstring& how :
-       {L"open \"" + program + L"\" \"" + folder_.Wide(L"Veks") + L"\"", L"start \"" + program + L"\""}) {
+  const std::string program = Utf8Of(folder_.CopyStandIn(L"Veks\\VGi.exe"));
+  for (const std::vector<std::string>& how :
+       {std::vector<std::string>{"open", program, Utf8Of(folder_.Wide(L"Veks"))}, {"start", program}}) {
     DeleteFileW(log_.c_str());
     DeleteFileW(childLog_.c_str());
-    HANDLE tool = StartTool(how);
-    ASSERT_NE(tool, nullptr);
+    HelperProcess tool(VOMAR_WIN32_TOOL, how);
+    EXPECT_EQ(tool.Answer(), how[0] == "open" ? "0" : "start");
     StandInRecord record, grandchild;
-    ASSERT_TRUE(ReadRecord(log_, record)) << Utf8Of(how);
-    ASSERT_TRUE(ReadRecord(childLog_, grandchild)) << Utf8Of(how);
+    ASSERT_TRUE(ReadRecord(log_, record)) << how[0];
+    ASSERT_TRUE(ReadRecord(childLog_, grandchild)) << how[0];
     EXPECT_TRUE(ProcessRuns(record.pid, 300));
-    TerminateProcess(tool, 9);
-    WaitForSingleObject(tool, 5000);
-    CloseHandle(tool);
-    EXPECT_FALSE(ProcessRuns(record.pid, 5000)) << Utf8Of(how);
-    EXPECT_FALSE(ProcessRuns(grandchild.pid, 5000)) << Utf8Of(how);
+    tool.Kill();
+    EXPECT_FALSE(ProcessRuns(record.pid, 5000)) << how[0];
+    EXPECT_FALSE(ProcessRuns(grandchild.pid, 5000)) << how[0];
   }
 }
 
