@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "main/Config.h"
+#include "platform/drives/DriveMap.h"
 
 namespace cli {
 namespace {
@@ -100,6 +101,12 @@ Request ParseCommandLine(const QStringList& arguments) {
   if (parser.isSet(QStringLiteral("drives")) && !parser.isSet(QStringLiteral("start"))) {
     request.action = Request::Action::kUsageError;
     request.error = QStringLiteral("--drives goes with --start.");
+    return request;
+  }
+  // A letter is Windows' own there: a map given for it would be silently not used.
+  if (parser.isSet(QStringLiteral("drives")) && platform::DriveMap::HostHasOwnLetters()) {
+    request.action = Request::Action::kUsageError;
+    request.error = QStringLiteral("--drives is not taken on Windows, whose drive letters are its own.");
     return request;
   }
   if (parser.isSet(QStringLiteral("help")))
