@@ -80,9 +80,10 @@ Request ParseCommandLine(const QStringList& arguments) {
     request.error = QStringLiteral("--drives goes with --start.");
     return request;
   }
+  // A letter is Windows' own there: a map given for it would be silently not used.
   if (parser.isSet(QStringLiteral("drives")) && platform::DriveMap::HostHasOwnLetters()) {
     request.action = Request::Action::kUsageError;
-    request.error = QStringLiteral("--drives has no use here: the drive letters are the machine's own.");
+    request.error = QStringLiteral("--drives is not taken on Windows, whose drive letters are its own.");
     return request;
   }
   if (parser.isSet(QStringLiteral("help")))

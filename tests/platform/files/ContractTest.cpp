@@ -158,7 +158,8 @@ const Contract kContracts[] = {
     {"CreateAtTheLongestPath", [](ContractTest& t) { return t.OpenError(kLongest, OpenMode::kCreate); }, kOk},
     {"CreatePastTheLongestPath", [](ContractTest& t) { return t.OpenError(kLongest + "n", OpenMode::kCreate); },
      kFilenameExcedRange},
-    {"OpenAPathOnNoDrive", [](ContractTest& t) { return t.OpenError("d\\plik.txt", OpenMode::kRead); },
+    // A name beside the test program, where CTest runs it: a relative path must not reach it.
+    {"OpenAPathOnNoDrive", [](ContractTest& t) { return t.OpenError("CTestTestfile.cmake", OpenMode::kRead); },
      kPathNotFound},
     {"OpenAShare", [](ContractTest& t) { return t.OpenError("\\\\serwer\\udział\\plik.txt"_w, OpenMode::kRead); },
      kPathNotFound},
