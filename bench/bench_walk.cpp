@@ -1,12 +1,12 @@
 // Walks a drive the way the installation discovery does: a search of "\*.*" with the folder filter
 // in every folder, depth first, skipping "." names and folder links. Prints the number of folders.
-//   VOMAR_DRIVES='T=/tmp/walk-tree' bench_walk T:
+//   VOMAR_DRIVES='T=/tmp/walk-tree' bench_walk T:      (on Windows: bench_walk D:\some\folder)
 
 #include <cstdio>
 #include <string>
 
 #include "platform/drives/DriveMap.h"
-#include "platform/files/PosixFileSystem.h"
+#include "platform/files/HostFileSystem.h"
 
 namespace {
 
@@ -30,9 +30,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_walk C:\n");
     return 2;
   }
-  platform::PosixFileSystem fs(platform::DriveMap::FromEnvironment());
+  const auto fs = platform::MakeHostFileSystem(platform::DriveMap::FromEnvironment());
   std::string root = argv[1];
   while (!root.empty() && root.back() == '\\') root.pop_back();
-  std::printf("%ld\n", Walk(fs, root));
+  std::printf("%ld\n", Walk(*fs, root));
   return 0;
 }

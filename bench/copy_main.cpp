@@ -1,7 +1,7 @@
 // Copies one file (XferFile) or one folder tree (CopyTree) for timing:
 //   bench_copy file <source> <target>
 //   bench_copy tree <source folder> <target folder>
-// Paths are Windows paths on the drives of VOMAR_DRIVES.
+// Paths are Windows paths on the drives of VOMAR_DRIVES (on Windows, the machine's own).
 
 #include <cstdio>
 #include <cstring>
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fileops/FileOps.h"
-#include "platform/files/PosixFileSystem.h"
+#include "platform/files/HostFileSystem.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: bench_copy file|tree <source> <target>\n");
     return 2;
   }
-  platform::PosixFileSystem fs(platform::DriveMap::FromEnvironment());
+  const auto host = platform::MakeHostFileSystem(platform::DriveMap::FromEnvironment());
+  platform::FileSystem& fs = *host;
   CountingReporter r;
   try {
     const bool ok = std::strcmp(argv[1], "file") == 0 ? fileops::XferFile(fs, r, fileops::kCopy, argv[2], argv[3])

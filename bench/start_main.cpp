@@ -11,14 +11,12 @@
 #include "main/DisplayGuard.h"
 #include "main/Pictures.h"
 #include "main/TFin.h"
-#include "platform/time/Clock.h"
-#include "platform/drives/DriveMap.h"
+#include "platform/host/Host.h"
 #include "platform/log/LogFile.h"
-#include "platform/files/PosixFileSystem.h"
-#include "platform/process/PosixShell.h"
+#include "platform/time/Clock.h"
 
 int main(int argc, char** argv) {
-  const cli::Request request = cli::ParseCommandLine(cli::Arguments(argc, argv));
+  const cli::Request request = cli::ParseCommandLine(cli::Arguments(platform::ProgramArguments(argc, argv)));
   if (request.action != cli::Request::Action::kRun) return cli::Answer(request);
   bench::NoSandboxForRoot();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -29,14 +27,12 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QString::fromLatin1(config::kAppId));
   QApplication::setWindowIcon(window::AppIcon());
 
-  const platform::DriveMap drives = platform::DriveMap::FromEnvironment();
-  platform::PosixFileSystem fs(drives);
+  const platform::HostServices host = platform::MakeHostServices();
   platform::SystemClock clock;
-  platform::PosixShell shell(fs, drives);
   platform::LogFile diskLog(platform::LogFile::DefaultFolder(), clock,
-                            platform::RunHeader("Vomar-instalator", config::kVersion, drives));
+                            platform::RunHeader("Vomar-instalator", config::kVersion, host.drives));
   diskLog.Prune(90);
-  TFin Fin(fs, clock, shell, &diskLog);
+  TFin Fin(*host.files, clock, *host.shell, &diskLog);
   bench::QuitWhenShown quit(Fin);
   Fin.show();
   return app.exec();

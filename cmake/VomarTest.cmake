@@ -52,6 +52,20 @@ function(vomar_add_test)
     set(kind qt-free)
     add_dependencies(qt_free_tests ${T_NAME})
   endif()
+  if(WIN32)
+    # The state folder (%LOCALAPPDATA%\vomar-instalator) in the build folder. The test programs are
+    # listed when the tests run, not when they are built, so that a build starts no Wine.
+    vomar_test_host_path(${CMAKE_BINARY_DIR}/test-localappdata local_app_data)
+    gtest_discover_tests(${T_NAME}
+      NO_PRETTY_VALUES
+      DISCOVERY_TIMEOUT 60
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES
+        LABELS ${kind}
+        ENVIRONMENT "LOCALAPPDATA=${local_app_data}"
+        TIMEOUT ${T_TIMEOUT})
+    return()
+  endif()
   # Each test is named as GoogleTest names it: a table's case by its name generator, without the
   # printed value of its parameter, which for a record is a dump of its bytes.
   gtest_discover_tests(${T_NAME}
@@ -61,4 +75,15 @@ function(vomar_add_test)
       LABELS ${kind}
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;VOMAR_DRIVES=;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-xdg;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-xdg-state"
       TIMEOUT ${T_TIMEOUT})
+endfunction()
+
+# The path by which a test program reaches a folder of the build machine: under Wine through its
+# drive Z:, which leads to the host's "/" in every prefix Wine makes; on Windows the folder itself.
+# Forward slashes, which Windows takes as well, pass through CTest's files unescaped.
+function(vomar_test_host_path path out)
+  if(CMAKE_CROSSCOMPILING)
+    set(${out} "Z:${path}" PARENT_SCOPE)
+  else()
+    set(${out} "${path}" PARENT_SCOPE)
+  endif()
 endfunction()

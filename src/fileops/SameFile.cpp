@@ -1,7 +1,6 @@
 #include "fileops/SameFile.h"
 
-#include <filesystem>
-#include <system_error>
+#include "platform/files/SameHostFile.h"
 
 namespace fileops {
 
@@ -10,9 +9,7 @@ bool SameFile(platform::FileSystem& fs, const std::string& a, const std::string&
   std::string hostB;
   if (fs.HostPath(b, hostB) != 0 || fs.HostPath(a, hostA) != 0) return false;
   // Device and file number decide, so that spellings and mappings of the same file all agree.
-  std::error_code ec;
-  const bool same = std::filesystem::equivalent(hostA, hostB, ec);
-  return !ec && same;
+  return platform::SameHostFile(hostA, hostB);
 }
 
 }  // namespace fileops

@@ -7,35 +7,12 @@
 
 #include "main/Config.h"
 #include "platform/drives/DriveMap.h"
+#include "platform/host/Host.h"
 
 namespace cli {
 namespace {
 
 constexpr char kProgram[] = "vomar-instalator";
-
-struct EnvironmentVariable {
-  const char* name;
-  const char* meaning;
-};
-
-// Every variable the program reads, for --help (the manual page says more of each); each line
-// within 80 columns.
-constexpr EnvironmentVariable kEnvironment[] = {
-    {"VOMAR_DRIVES", "the drive map, such as C=/srv/dyskC;D=/media/dane"},
-    {"WINEPREFIX", "else the Wine prefix mapping the drives (~/.wine)"},
-    {"XDG_DATA_HOME", "else the tool's own drives lie under it"},
-    {"VOMAR_SITES", "the maker's two site host names, separated by ;"},
-    {"VOMAR_DOSBOX", "the DOSBox program for DOS installers (dosbox)"},
-    {"XDG_STATE_HOME", "the daily log lies under it (~/.local/state)"},
-    {"HOME", "the base of the default folders"},
-    {"PATH", "where wine and dosbox are looked for"},
-    {"TMPDIR", "where each DOSBox run keeps its files (/tmp)"},
-    {"DISPLAY", "the X display, for DOSBox's window"},
-    {"WAYLAND_DISPLAY", "the Wayland display, for DOSBox's window"},
-    {"XDG_CONFIG_HOME", "the office's dosbox.conf lies under it (~/.config)"},
-    {"QT_QPA_PLATFORM", "the Qt platform; offscreen needs no display"},
-    {"QTWEBENGINE_DISABLE_SANDBOX", "1: the browser runs unsandboxed (set as root)"},
-};
 
 // Qt's own options, which the application takes from the command line itself (a session manager
 // restarts a program with -session, for one); accepted and left to it, but not listed in the help.
@@ -78,10 +55,12 @@ void DefineOptions(QCommandLineParser& parser) {
 
 }  // namespace
 
-QStringList Arguments(int argc, char** argv) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLatin1(argv[i]);
-  return arguments;
+QStringList Arguments(const std::vector<std::string>& arguments) {
+  // One character a byte: --drives and --start reach the start as the bytes given, whatever the
+  // locale's code page.
+  QStringList list;
+  for (const std::string& argument : arguments) list << QString::fromLatin1(argument.data(), qsizetype(argument.size()));
+  return list;
 }
 
 Request ParseCommandLine(const QStringList& arguments) {
@@ -101,6 +80,12 @@ Request ParseCommandLine(const QStringList& arguments) {
   if (parser.isSet(QStringLiteral("drives")) && !parser.isSet(QStringLiteral("start"))) {
     request.action = Request::Action::kUsageError;
     request.error = QStringLiteral("--drives goes with --start.");
+    return request;
+  }
+  // A letter is Windows' own there: a map given for it would be silently not used.
+  if (parser.isSet(QStringLiteral("drives")) && platform::DriveMap::HostHasOwnLetters()) {
+    request.action = Request::Action::kUsageError;
+    request.error = QStringLiteral("--drives is not taken on Windows, whose drive letters are its own.");
     return request;
   }
   const QString drives = parser.value(QStringLiteral("drives"));
@@ -134,8 +119,9 @@ QString HelpText() {
   text.replace(0, text.indexOf(QLatin1Char('\n')), usage);
   text += QStringLiteral("\nEnvironment:\n");
   qsizetype width = 0;
-  for (const EnvironmentVariable& v : kEnvironment) width = std::max(width, qsizetype(std::strlen(v.name)));
-  for (const EnvironmentVariable& v : kEnvironment)
+  for (const platform::EnvironmentVariable& v : platform::EnvironmentRead())
+    width = std::max(width, qsizetype(std::strlen(v.name)));
+  for (const platform::EnvironmentVariable& v : platform::EnvironmentRead())
     text += QStringLiteral("  %1 %2\n").arg(QLatin1String(v.name), -int(width)).arg(QLatin1String(v.meaning));
   text += QStringLiteral("\nSee vomar-instalator(1) for the files it writes and its exit statuses.\n");
   return text;

@@ -3,6 +3,8 @@
 // and --version answer on a terminal or a server without one.
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 namespace cli {
 
@@ -27,8 +29,9 @@ struct Request {
   QString error;
 };
 
-// The arguments as the program got them, the program's name first, one character a byte.
-QStringList Arguments(int argc, char** argv);
+// The arguments as the host handed them (ProgramArguments), the program's name first, one
+// character a byte.
+QStringList Arguments(const std::vector<std::string>& arguments);
 Request ParseCommandLine(const QStringList& arguments);
 
 // What --help prints: the purpose, the options, and one line for each environment variable read.

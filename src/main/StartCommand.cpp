@@ -3,24 +3,16 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "main/ErrorReport.h"
-#include "platform/text/Cp1250.h"
-#include "platform/drives/DriveMap.h"
 #include "platform/errors/Errors.h"
-#include "platform/files/PosixFileSystem.h"
-#include "platform/process/StartProgram.h"
+#include "platform/host/Host.h"
+#include "platform/process/Display.h"
+#include "platform/text/Cp1250.h"
 
 using namespace platform::literals;
 
 namespace {
-
-bool HasDisplay() {
-  const char* x = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (w && *w);
-}
 
 void ShowInBox(const std::string& text) {
   if (QCoreApplication::instance()) {
@@ -43,9 +35,9 @@ std::string StartFailureText(const std::string& file, int error, bool windowsPro
     why = "nie ma takiego pliku"_w;
   else if (error == platform::kExeMachineTypeMismatch)
     why = "brak programu DOSBox (dosbox)"_w;
-  else if (error == platform::kBadExeFormat && windowsProgram)
+  else if (error == platform::kBadExeFormat && windowsProgram && platform::WindowsProgramsNeedHelper())
     why = "brak programu Wine (wine)"_w;
-  else if (error == platform::kBadExeFormat)
+  else if (error == platform::kBadExeFormat && !windowsProgram)
     why = "to nie jest program DOS ani Windows"_w;
   else if (error == platform::kTimeout && !told.empty())
     why = told;
@@ -59,29 +51,21 @@ std::string StartFailureText(const std::string& file, int error, bool windowsPro
 }
 
 int RunStart(const std::string& path, const std::optional<std::string>& drives) {
-  if (drives) setenv("VOMAR_DRIVES", drives->c_str(), 1);
   auto say = [](const std::string& line) {
-    std::fprintf(stderr, "vomar-instalator: %s\n", platform::Cp1250ToUtf8(line).c_str());
+    std::fprintf(stderr, "vomar-instalator: %s
+", platform::Cp1250ToUtf8(line).c_str());
   };
-  if (const char* variable = std::getenv("VOMAR_DRIVES")) {
-    if (const std::string bad = platform::DriveMap::MalformedPart(variable); !bad.empty() && !drives)
-      say(MalformedDrivesLine(bad));
+  if (const char* variable = std::getenv("VOMAR_DRIVES"); variable && !drives && !platform::DriveMap::HostHasOwnLetters()) {
+    if (const std::string bad = platform::DriveMap::MalformedPart(variable); !bad.empty()) say(MalformedDrivesLine(bad));
   }
   const std::string file = platform::Utf8ToCp1250(path);
-  const platform::DriveMap map = platform::DriveMap::FromEnvironment();
-  platform::PosixFileSystem fs(map);
-  platform::StartSettings settings;
-  settings.dosBefore = {"keyb pl 852"};
-  settings.dosSettingsFile = platform::OfficeDosSettings();
-  settings.drives = &map;
-  settings.tell = say;
   platform::StartReport report;
-  const int error = platform::StartAndWait(fs, file, settings, report);
+  const int error = platform::StartInstalled(file, drives, {"keyb pl 852"}, say, report);
   if (error == platform::kOk) return 0;
   const std::string text =
       StartFailureText(file, error, report.kind == platform::ProgramKind::kWindows, report.told);
   say(text);
-  if (HasDisplay()) ShowInBox(text);
+  if (platform::HasDisplay()) ShowInBox(text);
   return 1;
 }
 

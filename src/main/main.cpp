@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "main/CommandLine.h"
 #include "main/Config.h"
@@ -11,18 +10,15 @@
 #include "main/Pictures.h"
 #include "main/StartCommand.h"
 #include "main/TFin.h"
-#include "platform/time/Clock.h"
-#include "platform/text/Cp1250.h"
-#include "platform/drives/DriveMap.h"
+#include "platform/host/Host.h"
 #include "platform/log/LogFile.h"
-#include "platform/desktop/XdgMenu.h"
-#include "platform/files/PosixFileSystem.h"
-#include "platform/process/PosixShell.h"
+#include "platform/text/Cp1250.h"
+#include "platform/time/Clock.h"
 
 using namespace platform::literals;
 
 int main(int argc, char** argv) {
-  const cli::Request request = cli::ParseCommandLine(cli::Arguments(argc, argv));
+  const cli::Request request = cli::ParseCommandLine(cli::Arguments(platform::ProgramArguments(argc, argv)));
   // A desktop entry's start of an installed program: the program alone, without the window.
   if (request.action == cli::Request::Action::kStart) {
     std::optional<std::string> drives;
@@ -39,7 +35,7 @@ int main(int argc, char** argv) {
 
   // The browser engine refuses to start as root unless its sandbox is off (also when the desktop
   // entry starts the program).
-  if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+  if (platform::RunsAsSuperuser() && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   // The browser engine shares its OpenGL contexts with the widgets; this must precede the application.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -52,24 +48,22 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QString::fromLatin1(config::kAppId));
   QApplication::setWindowIcon(window::AppIcon());
 
-  const platform::DriveMap drives = platform::DriveMap::FromEnvironment();
-  platform::PosixFileSystem fs(drives);
+  const platform::HostServices host = platform::MakeHostServices();
   platform::SystemClock clock;
-  platform::PosixShell shell(fs, drives);
   // For support and audit: every line of the activity log also goes to a daily file.
   platform::LogFile diskLog(platform::LogFile::DefaultFolder(), clock,
-                            platform::RunHeader("Vomar-instalator", config::kVersion, drives));
+                            platform::RunHeader("Vomar-instalator", config::kVersion, host.drives));
   diskLog.Prune(90);
-  if (const QByteArray variable = qgetenv("VOMAR_DRIVES"); !variable.isNull()) {
+  const QByteArray variable = qgetenv("VOMAR_DRIVES");
+  if (!variable.isNull() && !platform::DriveMap::HostHasOwnLetters()) {
     if (const std::string bad = platform::DriveMap::MalformedPart(variable.toStdString()); !bad.empty())
       diskLog.Append(MalformedDrivesLine(bad));
   }
   // The menu entries of installed programs; those whose program has gone go too.
-  platform::XdgMenu menu(platform::XdgMenu::DefaultFolder(), platform::XdgMenu::SelfPath(), drives);
-  for (const std::string& gone : menu.RemoveGone())
+  for (const std::string& gone : host.menu->RemoveGone())
     diskLog.Append("  usunąłem skrót w menu programów, którego programu już nie ma   "_w + gone);
-  TFin Fin(fs, clock, shell, &diskLog);
-  Fin.ctx().menu = &menu;
+  TFin Fin(*host.files, clock, *host.shell, &diskLog);
+  Fin.ctx().menu = host.menu.get();
   Fin.show();
   return app.exec();
 }

@@ -1,4 +1,4 @@
-#include <filesystem>
+#include <algorithm>
 
 #include "FileOpsFixture.h"
 #include "support/CaseName.h"
@@ -93,6 +93,7 @@ TEST_F(CopyTreeTest, DeleteRemovesTheWholeTreeAndMakesNothing) {
 // A folder with the read-only attribute is not removed, as on Windows: the delete answers false
 // there, with what it held gone, and its parent stays too.
 TEST_F(CopyTreeTest, DeleteStopsAtAReadOnlyFolder) {
+  if (testsupport::UnderWine()) GTEST_SKIP() << "Wine differs from Windows here: it removes a read-only folder";
   MakeSampleTree();
   drives.WriteFile("C:\\Src\\Empty\\x.txt", "x");
   SetReadOnly("C:\\Src\\Empty");
@@ -201,6 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DotNameTest,
 
 // ---- links to folders ----
 
+constexpr const char* kNoLinks = "Wine differs from Windows here: it makes no link to a folder";
+
 // Delete and move would reach files outside the tree through a link, at any depth, the walk's own
 // folder included: a delete removes the link itself, a move stops at it, naming it.
 struct LinkCase {
@@ -223,7 +226,7 @@ TEST_P(LinkTest, DeleteAndMoveNeverGoThroughALink) {
   drives.WriteFile("C:\\Outside\\umowy\\umowa1.doc", "u");
   drives.WriteFile("C:\\Outside\\cennik.xls", "c");
   drives.MakeDirs("C:\\Src\\Sub");
-  std::filesystem::create_directory_symlink(drives.HostOf("C:\\Outside"), drives.HostOf(c.link));
+  if (!drives.LinkFolder(c.link, "C:\\Outside")) GTEST_SKIP() << kNoLinks;
   ASSERT_TRUE(Attributes(c.link) & platform::kAttrReparse);
 
   EXPECT_EQ(CopyTree(fs, r, c.kind, c.source, c.kind == fileops::kDelete ? "" : "D:\\Dst"), c.result);
@@ -259,7 +262,7 @@ TEST_F(CopyTreeTest, CopyEntersALinkAndLeavesItsFolderAlone) {
   drives.WriteFile("C:\\Src\\a.txt", "a");
   drives.WriteFile("C:\\Outside\\precious.txt", "p");
   drives.WriteFile("C:\\Outside\\Inner\\deep.txt", "dd");
-  std::filesystem::create_directory_symlink(drives.HostOf("C:\\Outside"), drives.HostOf("C:\\Src\\Link"));
+  if (!drives.LinkFolder("C:\\Src\\Link", "C:\\Outside")) GTEST_SKIP() << kNoLinks;
 
   EXPECT_TRUE(CopyTree(fs, r, fileops::kCopy, "C:\\Src", "D:\\Dst"));
   EXPECT_EQ(Tree(fs, "D:\\Dst"),
@@ -288,7 +291,7 @@ TEST_P(LinkLoopTest, CopyEnds) {
   drives.WriteFile("C:\\Src\\A\\x.txt", "xx");
   drives.MakeDirs("C:\\Src\\B");
   for (const auto& [link, target] : GetParam().links)
-    std::filesystem::create_directory_symlink(drives.HostOf(target), drives.HostOf(link));
+    if (!drives.LinkFolder(link, target)) GTEST_SKIP() << kNoLinks;
 
   EXPECT_TRUE(CopyTree(fs, r, fileops::kCopy, GetParam().source, "D:\\Dst"));
   std::vector<std::string> expected{"D:\\Dst\\A\\", "D:\\Dst\\A\\x.txt 2", "D:\\Dst\\B\\",

@@ -1,19 +1,19 @@
 #pragma once
 // What every file-operation test stands on: temporary drives C and D (and E, a second letter for
-// the folder of C), the POSIX file system over them, and a reporter that records what it is told.
-
-#include <sys/stat.h>
+// the folder of C), the host's file system over them, and a reporter that records what it is told.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "fileops/FileOps.h"
 #include "fileops/Reporter.h"
 #include "platform/text/Cp1250.h"
-#include "platform/files/PosixFileSystem.h"
+#include "platform/files/FileSystem.h"
+#include "support/HostFileSystem.h"
 #include "support/TempDrives.h"
 
 namespace fileopstest {
@@ -40,12 +40,6 @@ class Recorder : public fileops::Reporter {
   std::vector<std::string> events;
   int pumps = 0;
 };
-
-inline platform::DriveMap WithAlias(const testsupport::TempDrives& drives) {
-  platform::DriveMap map = drives.Map();
-  map.Set('E', drives.Host('C'));
-  return map;
-}
 
 // Bytes that differ from block to block, so a repeated or lost block shows.
 inline std::string Pattern(std::size_t size, unsigned seed = 7) {
@@ -78,8 +72,9 @@ inline std::vector<std::string> Tree(platform::FileSystem& fs, const std::string
 
 class FileOpsTest : public ::testing::Test {
  public:  // the setup steps of case tables work on it
-  testsupport::TempDrives drives{'C', 'D'};
-  platform::PosixFileSystem fs{WithAlias(drives)};
+  testsupport::TempDrives drives{{'C', 'D'}, {{'E', 'C'}}};
+  std::unique_ptr<platform::FileSystem> host = testsupport::HostFileSystem(drives.Map());
+  platform::FileSystem& fs = *host;
   Recorder r;
 
   uint32_t Attributes(const std::string& path) {
@@ -90,10 +85,9 @@ class FileOpsTest : public ::testing::Test {
   void SetReadOnly(const std::string& path) {
     ASSERT_EQ(fs.SetAttributes(path, platform::kAttrReadOnly | platform::kAttrArchive), 0) << path;
   }
-  // A folder its user may not write (a read-only folder still takes entries, as on Windows).
-  void TakeWriteAccess(const std::string& path) {
-    ASSERT_EQ(chmod(drives.HostOf(path).c_str(), 0555), 0) << path;
-  }
+  // A folder its user may not write (a read-only folder still takes entries, as on Windows); false
+  // where the host cannot keep it from the user (TempDrives::DenyWrites).
+  bool TakeWriteAccess(const std::string& path) { return drives.DenyWrites(path); }
 };
 
 }  // namespace fileopstest

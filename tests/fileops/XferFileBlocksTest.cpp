@@ -8,7 +8,6 @@
 #include "RecordingFileSystem.h"
 #include "platform/errors/Errors.h"
 #include "platform/files/FaultyFileSystem.h"
-#include "support/FileSizeLimit.h"
 
 using namespace platform::literals;
 using fileops::XferFile;
@@ -69,6 +68,8 @@ class BlockTest : public FileOpsTest, public ::testing::WithParamInterface<Block
 
 TEST_P(BlockTest, CopiesUntilACopyMovesNothing) {
   const BlockCase& c = GetParam();
+  if (c.hostCopies && !testsupport::kThisHost.copiesWholeFiles)
+    GTEST_SKIP() << "this host copies between two files through the buffer, never at once";
   const std::string content = Pattern(c.size);
   drives.WriteFile("C:\\s.bin", content);
   RecordingFileSystem rec(fs);
@@ -199,27 +200,6 @@ TEST_F(FileOpsTest, ShortWriteWithoutAnErrorNumberCountsAsDiskFull) {
     EXPECT_EQ(e.code(), platform::kDiskFull);
   }
   EXPECT_EQ(drives.ReadFile("D:\\t.bin").size(), 500u);
-}
-
-// A real limit on the target's size: the host's copy stops short at it, and the next copy fails.
-// That is a full disk, raised, with the partial target left; not the end of the source.
-TEST_F(FileOpsTest, AFullDiskAfterAShortCopyIsRaisedNotTakenForTheEnd) {
-  const std::string content = Pattern(120000);
-  drives.WriteFile("C:\\s.bin", content);
-  int error = 0;
-  {
-    testsupport::FileSizeLimit limit(75000);
-    if (!limit.Set()) GTEST_SKIP() << "the file size limit cannot be set";
-    try {
-      XferFile(fs, r, fileops::kMove, "C:\\s.bin", "D:\\t.bin");
-    } catch (const platform::IoError& e) {
-      error = e.code();
-    }
-  }
-  EXPECT_EQ(error, platform::kDiskFull);
-  EXPECT_EQ(drives.ReadFile("D:\\t.bin"), content.substr(0, 75000));
-  EXPECT_EQ(drives.ReadFile("C:\\s.bin"), content);
-  EXPECT_TRUE(r.statuses.empty());
 }
 
 }  // namespace

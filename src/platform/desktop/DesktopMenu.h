@@ -3,6 +3,7 @@
 // command, so that an office starts it as it started it on Windows.
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -20,6 +21,9 @@ class DesktopMenu {
   // Writes the entry of item, or replaces the one of the same target. 0 and the entry file's
   // host path (UTF-8), or a Windows error number.
   virtual int Add(const MenuItem& item, std::string& written) = 0;
+  // Removes the tool's entries whose program is gone. Answers the removed entries' names
+  // (Windows-1250) with their targets, as "VJC   E:\Vomar\VJC\JC.bat".
+  virtual std::vector<std::string> RemoveGone() = 0;
 };
 
 }  // namespace platform

@@ -36,7 +36,7 @@ class XdgMenu : public DesktopMenu {
   // missing, no access, a read error) keeps the entry, and so does an entry that carries no map.
   // Answers the removed entries' names (Windows-1250) with their targets, as
   // "VJC   E:\Vomar\VJC\JC.bat".
-  std::vector<std::string> RemoveGone();
+  std::vector<std::string> RemoveGone() override;
 
   // For tests: the file system through which RemoveGone looks, given the one of an entry's map.
   void LookThrough(std::function<FileSystem&(FileSystem&)> wrap) { lookThrough_ = std::move(wrap); }

@@ -37,6 +37,12 @@ inline constexpr uint32_t kFilterFolders = kAttrDirectory;
 // its folder listing alone.
 inline constexpr uint32_t kFindKindsOnly = 0x10000;
 
+// True when a filter lets an entry with these attributes through: the hidden, system, volume and
+// folder attributes must each be named by the filter.
+inline bool PassesFilter(uint32_t attr, uint32_t filter) {
+  return (attr & ~filter & (kAttrHidden | kAttrSystem | kAttrVolume | kAttrDirectory)) == 0;
+}
+
 struct DirEntry {
   std::string name;    // Windows-1250, in the form of NameForm.h where a Windows path cannot name it
   uint32_t attr = 0;   // Attr bits

@@ -82,10 +82,4 @@ class PrefetchedSearch : public DirSearch {
   bool haveFirst_ = true;
 };
 
-// True when a filter lets an entry with these attributes through: the hidden, system, volume and
-// folder attributes must each be named by the filter.
-inline bool PassesFilter(uint32_t attr, uint32_t filter) {
-  return (attr & ~filter & (kAttrHidden | kAttrSystem | kAttrVolume | kAttrDirectory)) == 0;
-}
-
 }  // namespace platform

@@ -11,10 +11,7 @@ uint32_t LocalStamp(const struct timespec& t) {
   struct tm tm;
   time_t secs = t.tv_sec;
   if (!localtime_r(&secs, &tm)) return PackStamp(LocalTime{});
-  LocalTime lt{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
-  if (lt.year < 1980) return PackStamp(LocalTime{});
-  if (lt.year > 2107) return PackStamp(LocalTime{2107, 12, 31, 23, 59, 58});
-  return PackStamp(lt);
+  return FileStamp(LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec});
 }
 
 bool IsPseudoFsName(const char* name) {

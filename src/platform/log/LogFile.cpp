@@ -1,42 +1,15 @@
 #include "platform/log/LogFile.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 
 #include "platform/text/Cp1250.h"
 #include "platform/errors/Errors.h"
-#include "platform/errors/PosixErrors.h"
-#include "platform/files/PosixFlush.h"
 #include "platform/state/StateFolder.h"
 
 namespace platform {
 
 namespace {
-
-bool IsDir(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// Makes the folder and those above it; private to the user, as the log names the office's folders.
-int MakeFolder(const std::string& path) {
-  if (IsDir(path)) return kOk;
-  for (std::size_t i = 1; i <= path.size(); ++i) {
-    if (i < path.size() && path[i] != '/') continue;
-    const std::string part = path.substr(0, i);
-    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      const int e = errno;
-      if (!IsDir(part)) return WinErrorOfErrno(e, kPathNotFound);
-    }
-  }
-  return IsDir(path) ? kOk : kPathNotFound;
-}
 
 std::string Digits(int value, int width) {
   char buf[16];
@@ -91,41 +64,19 @@ std::string Printable(std::string utf8) {
 LogFile::LogFile(std::string folder, Clock& clock, std::string header)
     : folder_(std::move(folder)), clock_(clock), header_(std::move(header)) {}
 
-LogFile::~LogFile() {
-  if (fd_ >= 0) close(fd_);
-}
+LogFile::~LogFile() = default;
 
 std::string LogFile::DefaultFolder() {
   const std::string state = StateFolder();
-  return state.empty() ? state : state + "/log";
+  return state.empty() ? state : state + kHostSeparator + "log";
 }
 
 int LogFile::OpenFor(const LocalTime& day) {
-  if (fd_ >= 0) {
-    close(fd_);
-    fd_ = -1;
-  }
+  file_.Close();
   if (folder_.empty()) return kPathNotFound;
-  if (const int e = MakeFolder(folder_); e != kOk) return e;
-  const std::string path = folder_ + "/" + FileName(day);
-  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
-  if (fd < 0) return WinErrorOfErrno(errno, kPathNotFound);
-  fd_ = fd;
+  if (const int e = MakeOwnFolders(folder_); e != kOk) return e;
+  if (const int e = file_.OpenAppend(folder_ + kHostSeparator + FileName(day)); e != kOk) return e;
   day_ = day;
-  return kOk;
-}
-
-int LogFile::WriteAll(const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return WinErrorOfErrno(errno);
-    }
-    if (n == 0) return kWriteFault;
-    done += static_cast<std::size_t>(n);
-  }
   return kOk;
 }
 
@@ -133,30 +84,26 @@ int LogFile::Append(std::string_view line) {
   const LocalTime now = clock_.Now();
   const std::string time = Digits(now.hour, 2) + ":" + Digits(now.minute, 2) + ":" + Digits(now.second, 2) + " ";
   std::string bytes;
-  if (fd_ < 0 || !SameDay(now, day_)) {
+  if (!file_.IsOpen() || !SameDay(now, day_)) {
     if (const int e = OpenFor(now); e != kOk) return e;
     // The header and the first line in one write: a file of this run never lacks its header.
     bytes = time + Printable(header_) + "\n";
   }
   bytes += time + Printable(Cp1250ToUtf8(line)) + "\n";
-  return WriteAll(bytes);
+  return file_.Write(bytes);
 }
 
-int LogFile::Flush() { return fd_ < 0 ? kOk : FlushHostFile(fd_); }
+int LogFile::Flush() { return file_.IsOpen() ? file_.Flush() : kOk; }
 
 int LogFile::Prune(int days) {
   const LocalTime now = clock_.Now();
   const auto today = Days(now.year, now.month, now.day);
-  DIR* dir = opendir(folder_.c_str());
-  if (!dir) return errno == ENOENT ? kOk : WinErrorOfErrno(errno, kPathNotFound);
-  const int fd = dirfd(dir);
-  while (const dirent* e = readdir(dir)) {
+  std::vector<std::string> names;
+  if (const int e = ListOwnFiles(folder_, names); e != kOk) return e;
+  for (const std::string& name : names) {
     std::chrono::sys_days date;
-    if (!DateOfName(e->d_name, date) || (today - date).count() <= days) continue;
-    struct stat st;
-    if (fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) unlinkat(fd, e->d_name, 0);
+    if (DateOfName(name.c_str(), date) && (today - date).count() > days) EraseOwnFile(folder_ + kHostSeparator + name);
   }
-  closedir(dir);
   return kOk;
 }
 

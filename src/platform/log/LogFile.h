@@ -9,8 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/time/Clock.h"
 #include "platform/drives/DriveMap.h"
+#include "platform/state/OwnFiles.h"
+#include "platform/time/Clock.h"
 
 namespace platform {
 
@@ -42,12 +43,11 @@ class LogFile {
 
  private:
   int OpenFor(const LocalTime& day);
-  int WriteAll(const std::string& bytes);
 
   std::string folder_;
   Clock& clock_;
   std::string header_;
-  int fd_ = -1;
+  OwnFile file_;
   LocalTime day_{0, 0, 0, 0, 0, 0};
 };
 

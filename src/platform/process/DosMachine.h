@@ -39,6 +39,11 @@ struct DosExtras {
   std::string settingsFile;  // read only when it is a file
 };
 
+// Whether DOS, which ignores letter case, reaches exactly the host path host from the mounted
+// host folder `from`: false when a folder on the way, or the file itself, has a sibling whose name
+// differs only in case. A host that ignores letter case itself has no such siblings.
+bool DosReachesExactly(const std::string& from, const std::string& host);
+
 // A name that ends in ".bat", in any letter case.
 bool HasBatExtension(const std::string& name);
 
@@ -74,7 +79,11 @@ int PrepareDosRun(FileSystem& fs, const std::string& file, const std::string& ho
                   const std::string& workDir, const std::string& hostWorkDir, DosRun& run,
                   const DosExtras& extras = {});
 
-// The settings file of a run: fast cycles, no sound, the mounts and the commands, then exit.
+// The settings file of a run: fast cycles, no sound, the mounts and the commands, then exit. Each
+// mount names the folder that mountPath(letter, host folder) answers, as the machine reads it.
+std::string DosSettings(const DosPlan& plan, const std::function<std::string(char, const std::string&)>& mountPath);
+// ... each mount through its link in runFolder, named by its letter (kProgramFolder for the
+// program's link).
 std::string DosSettings(const DosPlan& plan, const std::string& runFolder);
 
 }  // namespace platform

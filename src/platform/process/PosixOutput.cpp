@@ -9,6 +9,7 @@
 
 #include "platform/errors/PosixErrors.h"
 #include "platform/errors/Errors.h"
+#include "platform/process/ProgramOutput.h"
 #include "platform/text/Cp1250.h"
 
 namespace platform {
@@ -38,24 +39,6 @@ std::string OutputTail(int fd) {
   return n <= 0 ? std::string() : std::string(buf, static_cast<std::size_t>(n));
 }
 
-std::string LastLine(int fd) {
-  const std::string text = OutputTail(fd);
-  std::size_t end = text.size();
-  while (end > 0) {
-    std::size_t begin = text.find_last_of("\r\n", end - 1);
-    begin = begin == std::string::npos ? 0 : begin + 1;
-    std::string line;
-    for (std::size_t i = begin; i < end; ++i)
-      if (static_cast<unsigned char>(text[i]) >= 0x20 && text[i] != 0x7f) line += text[i];
-    const std::size_t a = line.find_first_not_of(' ');
-    if (a != std::string::npos) {
-      line = line.substr(a, line.find_last_not_of(' ') - a + 1);
-      if (line.size() > 200) line.resize(200);
-      return Utf8ToCp1250(line);
-    }
-    end = begin == 0 ? 0 : begin - 1;
-  }
-  return {};
-}
+std::string LastLine(int fd) { return Utf8ToCp1250(LastOutputLine(OutputTail(fd))); }
 
 }  // namespace platform

@@ -8,10 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/process/Display.h"
 #include "platform/process/DosMachine.h"
 #include "platform/text/Cp1250.h"
 #include "platform/errors/Errors.h"
@@ -19,7 +19,7 @@
 #include "platform/process/HostPrograms.h"
 #include "platform/process/PosixOutput.h"
 #include "platform/process/ProgramKind.h"
-#include "platform/process/Spawn.h"
+#include "platform/process/PosixSpawn.h"
 
 namespace platform {
 
@@ -46,12 +46,6 @@ int ScriptCommand(const std::string& head, const std::string& file, std::vector<
   }
   argv.push_back(file);
   return kOk;
-}
-
-bool HaveDisplay() {
-  const char* x = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (w && *w);
 }
 
 }  // namespace
@@ -102,7 +96,7 @@ int PosixShell::Open(const std::string& file, const std::string& workDir) {
     if (int err = wine->Prepare(drives_, host, folder.empty() ? host.substr(0, host.rfind('/')) : folder, 2000))
       return err;
     const bool making = wine->NeedsMaking();
-    if (int err = Launch(wine->Next(), HaveDisplay(), {}, {}, wine)) return err;
+    if (int err = Launch(wine->Next(), HasDisplay(), {}, {}, wine)) return err;
     if (making) {
       pending_ = wine;
       making_ = last_;
@@ -112,7 +106,7 @@ int PosixShell::Open(const std::string& file, const std::string& workDir) {
   SpawnRequest request;
   request.folder = folder;
   DosRun run;
-  bool seen = HaveDisplay();
+  bool seen = HasDisplay();
   int output = -1;
   auto dropRun = [&run, &output] {
     if (output >= 0) close(output);
@@ -186,7 +180,7 @@ void PosixShell::Advance() {
     told_ = "Wine nie przygotował się: "_w + wine->Told() + " (" + std::to_string(err) + ")";
     return;
   }
-  if (const int err = Launch(wine->Next(), HaveDisplay(), {}, {}, wine))
+  if (const int err = Launch(wine->Next(), HasDisplay(), {}, {}, wine))
     told_ = "wine nie ruszył ("_w + std::to_string(err) + " " + ErrorText(err) + ")";
 }
 

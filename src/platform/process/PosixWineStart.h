@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/drives/DriveMap.h"
-#include "platform/process/Spawn.h"
+#include "platform/process/PosixSpawn.h"
 #include "platform/process/WinePrefix.h"
 
 namespace platform {

@@ -2,6 +2,8 @@
 // What kind of program a host file is, as the shell's "open" must tell them apart: a Windows
 // program goes to wine, a DOS program to the DOS machine, a script to its interpreter.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -18,6 +20,12 @@ enum class ProgramKind {
 
 // A name (host or Windows) that ends in ".com", in any letter case.
 bool HasComExtension(const std::string& name);
+
+// The kind of a program by its first bytes (head, up to 512), the bytes readAt answers at the
+// offset that an MZ header names (up to 4, fewer at the end of the file), its name, and whether
+// the host lets it run by itself (an execute bit).
+ProgramKind KindOfBytes(const std::string& head, const std::function<std::string(uint32_t)>& readAt,
+                        const std::string& name, bool executable);
 
 // Reads the start of the host file (and the new header that its MZ header points at). Answers a
 // Windows error number when the file cannot be read; head receives the first bytes read.

@@ -21,6 +21,12 @@ uint32_t PackStamp(const LocalTime& t) {
          (uint32_t(t.hour) << 11) | (uint32_t(t.minute) << 5) | uint32_t(t.second / 2);
 }
 
+uint32_t FileStamp(const LocalTime& t) {
+  if (t.year < 1980) return PackStamp(LocalTime{});
+  if (t.year > 2107) return PackStamp(LocalTime{2107, 12, 31, 23, 59, 58});
+  return PackStamp(t);
+}
+
 namespace {
 
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }

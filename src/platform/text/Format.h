@@ -19,5 +19,7 @@ std::string FmtFileDate(uint32_t stamp, const TimeFormat& format);
 
 // Packs a local date and time into a file stamp (seconds rounded down to even).
 uint32_t PackStamp(const LocalTime& t);
+// The stamp of a file's local time, held within what a stamp can show (1980-01-01 to 2107-12-31).
+uint32_t FileStamp(const LocalTime& t);
 
 }  // namespace platform

@@ -38,8 +38,14 @@ struct TimeFormat {
   bool markerFirst = false;
 };
 
-// Read from the host's locale (LC_TIME); a 24-hour clock with ":" where it tells nothing.
+// Read from the host's locale (LC_TIME on a POSIX host, the user's locale's long time format on
+// Windows); a 24-hour clock with ":" where it tells nothing.
 TimeFormat LocaleTimeFormat();
+// The time format that a Windows time picture (LOCALE_STIMEFORMAT, such as "HH:mm:ss" or
+// "h:mm:ss tt") describes, with the locale's AM and PM markers in Windows-1250: h and hh a 12-hour
+// clock, H and HH a 24-hour one, a doubled letter with a leading zero, the character after the hour
+// its separator, t or tt the marker (t its first letter alone); text in single quotes is literal.
+TimeFormat ParseWindowsTimeFormat(const std::string& picture, const std::string& am, const std::string& pm);
 // The time format that a strftime format of a locale (T_FMT, with T_FMT_AMPM for %r and the AM/PM
 // markers in Windows-1250) describes: the hour's conversion (%H %k 24-hour, %I %l 12-hour, a "-"
 // flag or %k/%l without leading zero), the character after it, and where %p stands.

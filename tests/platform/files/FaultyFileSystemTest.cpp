@@ -4,6 +4,7 @@
 #include "platform/files/FileSystemFixture.h"
 #include "platform/files/FaultyFileSystem.h"
 #include "platform/text/TextFile.h"
+#include "support/HostFileSystem.h"
 
 using namespace platform;
 
@@ -90,9 +91,12 @@ TEST_F(FaultyTest, RenameIsMatchedByItsSourcePath) {
 }
 
 // A block copy fails as the read or the write it stands for, with the rules and counts of those:
-// while no rule can fail it the host copies the rest of the file at once, counted as the reads and
-// writes of its blocks; otherwise it goes block by block.
+// while no rule can fail it a host that can copies the rest of the file at once, counted as the
+// reads and writes of its blocks; otherwise it goes block by block.
 TEST_F(FaultyTest, ABlockCopyFailsAsItsReadOrItsWrite) {
+  const std::vector<std::size_t> unfailed =
+      testsupport::kThisHost.copiesWholeFiles ? std::vector<std::size_t>{120000, 0}
+                                              : std::vector<std::size_t>{50000, 50000, 20000, 0};
   struct Case {
     const char* name;
     FsCall call;
@@ -104,8 +108,8 @@ TEST_F(FaultyTest, ABlockCopyFailsAsItsReadOrItsWrite) {
     int reads, writes;                // the counts afterwards
   };
   const Case cases[] = {
-      {"no rule", FsCall::Open, "nothing", 0, 0, {120000, 0}, 0, 4, 3},
-      {"a rule on other files", FsCall::Read, "other", kReadFault, 0, {120000, 0}, 0, 4, 3},
+      {"no rule", FsCall::Open, "nothing", 0, 0, unfailed, 0, 4, 3},
+      {"a rule on other files", FsCall::Read, "other", kReadFault, 0, unfailed, 0, 4, 3},
       {"third read fails", FsCall::Read, "SRC", kReadFault, 2, {50000, 50000, 0}, kReadFault, 3, 2},
       {"second read fails", FsCall::Read, "SRC", kReadFault, 1, {50000, 0}, kReadFault, 2, 1},
       {"second write fails", FsCall::Write, "cel", kDiskFull, 1, {50000, 0}, kDiskFull, 2, 2},

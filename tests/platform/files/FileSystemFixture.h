@@ -1,19 +1,20 @@
 #pragma once
-// A PosixFileSystem over fresh temporary drives C and D, with small helpers for the tests.
+// The host's file system over fresh temporary drives C and D, with small helpers for the tests.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "support/HostFileSystem.h"
 #include "support/TempDrives.h"
 #include "platform/text/Cp1250.h"
 #include "platform/errors/Errors.h"
-#include "platform/files/PosixFileSystem.h"
+#include "platform/files/FileSystem.h"
 
 class FileSystemTest : public ::testing::Test {
  protected:
-  FileSystemTest() : drives_({'C', 'D'}), fs_(drives_.Map()) {}
+  FileSystemTest() : drives_({'C', 'D'}), host_(testsupport::HostFileSystem(drives_.Map())), fs_(*host_) {}
 
   // The names a search yields, in order; empty when it finds nothing.
   std::vector<std::string> Names(const std::string& pattern, uint32_t filter = platform::kFilterAny) {
@@ -38,5 +39,6 @@ class FileSystemTest : public ::testing::Test {
   std::string Host(const std::string& winUtf8) const { return drives_.HostOf(winUtf8); }
 
   testsupport::TempDrives drives_;
-  platform::PosixFileSystem fs_;
+  std::unique_ptr<platform::FileSystem> host_;
+  platform::FileSystem& fs_;
 };

@@ -3,9 +3,8 @@
 // changes nothing of the file.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include "platform/files/FileSystemFixture.h"
+#include "support/HostFileSystem.h"
 #include "support/OtherHolder.h"
 
 using namespace platform;
@@ -29,20 +28,23 @@ TEST_F(HoldTest, SecondHolderInTheSameProcessIsRefusedUntilTheFirstCloses) {
   EXPECT_TRUE(Hold("C:\\m.txt", OpenMode::kReadWrite, err)) << err;
 }
 
-// What is refused is the hold, not the file: kCreate would empty it, and must not while another
-// holds it. Plain opens go on reading it (windows-fidelity.md).
+// What is refused is the hold: kCreate would empty it, and must not while another holds it. Plain
+// opens go on reading it on a POSIX host (windows-fidelity.md); Windows refuses them too.
 TEST_F(HoldTest, HolderInAnotherProcessRefusesEveryHoldAndKeepsTheFileAsItIs) {
   drives_.WriteFile("C:\\d\\m.txt", "zawartość");
-  testsupport::OtherHolder other('C', drives_.HostOf("C:\\"), "C:\\d\\m.txt");
-  ASSERT_EQ(other.Answer(), "held");
-  for (OpenMode mode : {OpenMode::kReadWrite, OpenMode::kCreate}) {
+  {
+    testsupport::OtherHolder other('C', drives_.HostOf("C:\\"), "C:\\d\\m.txt");
+    ASSERT_EQ(other.Answer(), "held");
+    for (OpenMode mode : {OpenMode::kReadWrite, OpenMode::kCreate}) {
+      int err = 0;
+      EXPECT_FALSE(Hold("C:\\d\\m.txt", mode, err));
+      EXPECT_EQ(err, kSharingViolation);
+    }
     int err = 0;
-    EXPECT_FALSE(Hold("C:\\d\\m.txt", mode, err));
-    EXPECT_EQ(err, kSharingViolation);
+    auto plain = fs_.Open("C:\\d\\m.txt", OpenMode::kRead, err);
+    EXPECT_EQ(err, testsupport::kThisHost.heldRefusesPlainOpens ? kSharingViolation : kOk);
   }
   EXPECT_EQ(drives_.ReadFile("C:\\d\\m.txt"), "zawartość");
-  int err = 0;
-  EXPECT_TRUE(fs_.Open("C:\\d\\m.txt", OpenMode::kRead, err));
 }
 
 TEST_F(HoldTest, HolderKilledLetsTheNextOneHold) {
@@ -65,11 +67,16 @@ TEST_F(HoldTest, FileErasedByItsHolderIsMadeAnewByTheNext) {
   ASSERT_TRUE(first) << err;
   EXPECT_EQ(fs_.Erase("C:\\m.txt"), 0);
   EXPECT_FALSE(Hold("C:\\m.txt", OpenMode::kReadWrite, err));
-  EXPECT_EQ(err, kFileNotFound);
+  if (testsupport::UnderWine()) {
+    std::printf("Wine differs from Windows here: a file erased while held keeps its name until it is closed\n");
+    EXPECT_EQ(err, kSharingViolation);
+    first.reset();
+  } else {
+    EXPECT_EQ(err, kFileNotFound);
+  }
   auto second = Hold("C:\\m.txt", OpenMode::kCreate, err);
   ASSERT_TRUE(second) << err;
-  struct stat st;
-  EXPECT_EQ(stat(Host("C:\\m.txt").c_str(), &st), 0);
+  EXPECT_TRUE(drives_.PathExists("C:\\m.txt"));
 }
 
 struct Refusal {

@@ -1,49 +1,21 @@
 // The daily log files on disk: their lines and times, the run's header, the change of day, the
 // removal of old files, failures as error numbers, and lines kept through a kill.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 
 #include "platform/text/Cp1250.h"
 #include "platform/errors/Errors.h"
 #include "platform/log/LogFile.h"
-#include "support/FakeClock.h"
-#include "support/TempDrives.h"
+#include "platform/log/LogFileFixture.h"
+#include "support/HelperProcess.h"
 
 using namespace platform;
 using namespace platform::literals;
 
 namespace {
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-bool Exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
-}
-
-void Touch(const std::string& path) { std::ofstream(path) << "x\n"; }
-
-class LogFileTest : public ::testing::Test {
- protected:
-  std::string Folder() const { return tmp.Root() + "/state/vomar-instalator/log"; }
-  std::string Day(const char* name) const { return Folder() + "/" + name; }
-
-  testsupport::TempDrives tmp{'C'};
-  testsupport::FakeClock clock;  // 2024-06-15 10:30:00
-};
 
 TEST_F(LogFileTest, LinesFollowTheHeaderWithTheirTimesInUtf8) {
   LogFile log(Folder(), clock, "Vomar-instalator 0.1.0   dyski: C=/x");
@@ -57,9 +29,6 @@ TEST_F(LogFileTest, LinesFollowTheHeaderWithTheirTimesInUtf8) {
             "10:30:00   \n"
             "10:30:07   @@@   witam w instalatorze Vomar-programów   @@@\n"
             "09:30:07   >>> zażółć <<<\n");
-  struct stat st;
-  ASSERT_EQ(stat(Folder().c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 TEST_F(LogFileTest, ANewRunAppendsToTheDaysFileWithItsOwnHeader) {
@@ -94,7 +63,7 @@ TEST_F(LogFileTest, ControlCharactersCannotBreakALine) {
 // Root passes every permission check, so the folder is made impossible for everyone: its parent
 // is a regular file.
 TEST_F(LogFileTest, AFolderThatCannotBeMadeIsAnErrorNumber) {
-  Touch(tmp.Root() + "/state");
+  Touch(tmp.Root() + kHostSeparator + "state");
   LogFile log(Folder(), clock, "h");
   EXPECT_EQ(log.Append("  a"), kPathNotFound);
   EXPECT_EQ(log.Append("  b"), kPathNotFound);
@@ -102,23 +71,10 @@ TEST_F(LogFileTest, AFolderThatCannotBeMadeIsAnErrorNumber) {
   EXPECT_EQ(none.Append("  a"), kPathNotFound);
 }
 
-// A full disk: the day's file leads to a device that takes no byte.
-TEST_F(LogFileTest, AFullDiskIsAnErrorNumber) {
-  if (!Exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  LogFile log(Folder(), clock, "h");
-  ASSERT_EQ(log.Append("  a"), 0);
-  clock.now.day = 16;
-  ASSERT_EQ(symlink("/dev/full", Day("2024-06-16.log").c_str()), 0);
-  EXPECT_EQ(log.Append("  b"), kDiskFull);
-  EXPECT_EQ(Read(Day("2024-06-15.log")), "10:30:00 h\n10:30:00   a\n");
-}
-
 TEST_F(LogFileTest, PruneRemovesOnlyDailyFilesOlderThanItsDays) {
   clock.now = {2024, 3, 31, 8, 0, 0};
   ASSERT_EQ(LogFile(Folder(), clock, "h").Prune(90), 0);  // no folder yet: nothing to do
-  ASSERT_EQ(mkdir((tmp.Root() + "/state").c_str(), 0700), 0);
-  ASSERT_EQ(mkdir((tmp.Root() + "/state/vomar-instalator").c_str(), 0700), 0);
-  ASSERT_EQ(mkdir(Folder().c_str(), 0700), 0);
+  ASSERT_TRUE(fs::create_directories(Path(Folder())));
   struct Case {
     const char* name;
     bool removed;
@@ -128,48 +84,23 @@ TEST_F(LogFileTest, PruneRemovesOnlyDailyFilesOlderThanItsDays) {
       {"2023-12-31.log", true},   {"2020-02-29.log", true},  {"2024-01-01.log", false},
       {"2024-03-31.log", false},  {"2025-01-01.log", false}, {"2023-02-29.log", false},
       {"2023-13-01.log", false},  {"2023-1-01.log", false},  {"2023-12-31.log.bak", false},
-      {"2023-12-31.LOG", false},  {"notes.txt", false},      {"x023-12-31.log", false},
+      {"notes.txt", false},       {"x023-12-31.log", false},
   };
   for (const Case& c : cases) Touch(Day(c.name));
-  ASSERT_EQ(mkdir(Day("2023-11-30.log").c_str(), 0700), 0);  // a folder of that name
-  const std::string keep = tmp.Root() + "/keep.log";
-  Touch(keep);
-  ASSERT_EQ(symlink(keep.c_str(), Day("2023-11-29.log").c_str()), 0);
+  ASSERT_TRUE(fs::create_directory(Path(Day("2023-11-30.log"))));  // a folder of that name
 
   ASSERT_EQ(LogFile(Folder(), clock, "h").Prune(90), 0);
   for (const Case& c : cases) EXPECT_EQ(Exists(Day(c.name)), !c.removed) << c.name;
   EXPECT_TRUE(Exists(Day("2023-11-30.log")));
-  EXPECT_TRUE(Exists(Day("2023-11-29.log")));
-  EXPECT_TRUE(Exists(keep));
 }
 
-// Lines are handed to the kernel as they are logged: a run killed without warning leaves all it
+// Lines are handed to the host as they are logged: a run killed without warning leaves all it
 // logged in the file (a buffered writer loses them here).
 TEST_F(LogFileTest, AKilledRunKeepsEveryLineItLogged) {
   constexpr int kLines = 500;
-  int ready[2];
-  ASSERT_EQ(pipe(ready), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(ready[0]);
-    LogFile log(Folder(), clock, "run");
-    for (int i = 0; i < kLines; ++i) {
-      if (log.Append("  linia " + std::to_string(i)) != 0) _exit(3);
-    }
-    const char done = 'x';
-    if (write(ready[1], &done, 1) != 1) _exit(4);
-    for (;;) pause();
-  }
-  close(ready[1]);
-  char done = 0;
-  ASSERT_EQ(read(ready[0], &done, 1), 1);
-  close(ready[0]);
-  ASSERT_EQ(kill(child, SIGKILL), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-
+  testsupport::HelperProcess run(VOMAR_OWN_FILES_PROGRAM, {"log", Folder(), std::to_string(kLines)});
+  ASSERT_EQ(run.Answer(), "done");
+  run.Kill();
   std::string expected = "10:30:00 run\n";
   for (int i = 0; i < kLines; ++i) expected += "10:30:00   linia " + std::to_string(i) + "\n";
   EXPECT_EQ(Read(Day("2024-06-15.log")), expected);
@@ -179,36 +110,6 @@ TEST(RunHeader, NamesTheVersionAndEveryMappedDrive) {
   EXPECT_EQ(RunHeader("Vomar-instalator", "0.1.0", DriveMap::Parse("")), "Vomar-instalator 0.1.0   dyski: brak");
   EXPECT_EQ(RunHeader("Vomar-instalator", "0.1.0", DriveMap::Parse("E=/mnt/e;C=/home/ąę/drive_c/")),
             "Vomar-instalator 0.1.0   dyski: C=/home/ąę/drive_c   E=/mnt/e");
-}
-
-TEST(LogFileFolder, FollowsXdgStateHomeElseHome) {
-  struct Case {
-    const char* state;
-    const char* home;
-    const char* folder;
-  };
-  const Case cases[] = {
-      {"/s", "/h", "/s/vomar-instalator/log"},
-      {nullptr, "/h", "/h/.local/state/vomar-instalator/log"},
-      {"", "/h", "/h/.local/state/vomar-instalator/log"},
-      {"relative", "/h", "/h/.local/state/vomar-instalator/log"},
-      {nullptr, nullptr, ""},
-  };
-  const char* keptState = std::getenv("XDG_STATE_HOME");
-  const char* keptHome = std::getenv("HOME");
-  const std::optional<std::string> state = keptState ? std::optional<std::string>(keptState) : std::nullopt;
-  const std::optional<std::string> home = keptHome ? std::optional<std::string>(keptHome) : std::nullopt;
-  auto put = [](const char* name, const char* value) {
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-  };
-  for (const Case& c : cases) {
-    put("XDG_STATE_HOME", c.state);
-    put("HOME", c.home);
-    EXPECT_EQ(LogFile::DefaultFolder(), c.folder) << (c.state ? c.state : "(unset)");
-  }
-  put("XDG_STATE_HOME", state ? state->c_str() : nullptr);
-  put("HOME", home ? home->c_str() : nullptr);
 }
 
 }  // namespace

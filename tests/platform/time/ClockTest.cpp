@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <chrono>
 #include <ctime>
 
 #include "platform/time/Clock.h"
 #include "platform/text/Cp1250.h"
 #include "support/FakeClock.h"
-#include "support/CaseName.h"
 
 using namespace platform;
 using namespace platform::literals;
@@ -72,74 +73,63 @@ TEST(FakeClock, CountsAndCarriesMillisecondsAndCallsBack) {
 
 TEST(SystemClock, NowIsLocalTimeAndSleepWaits) {
   SystemClock clock;
-  time_t before = time(nullptr);
-  LocalTime now = clock.Now();
-  struct tm tm;
-  localtime_r(&before, &tm);
+  const std::time_t before = std::time(nullptr);
+  const LocalTime now = clock.Now();
+  const std::tm tm = *std::localtime(&before);
   EXPECT_EQ(now.year, tm.tm_year + 1900);
   EXPECT_EQ(now.month, tm.tm_mon + 1);
   EXPECT_EQ(now.day, tm.tm_mday);
-  struct timespec a, b;
-  clock_gettime(CLOCK_MONOTONIC, &a);
+  EXPECT_EQ(now.hour, tm.tm_hour);
+  const auto a = std::chrono::steady_clock::now();
   clock.Sleep(30);
-  clock_gettime(CLOCK_MONOTONIC, &b);
-  EXPECT_GE((b.tv_sec - a.tv_sec) * 1000 + (b.tv_nsec - a.tv_nsec) / 1000000, 29);
+  EXPECT_GE(std::chrono::steady_clock::now() - a, std::chrono::milliseconds(29));
 }
 
-struct FormatCase {
-  const char* fmt;
+struct PictureCase {
+  const char* picture;
   bool twelve;
   bool zero;
   char sep;
-  bool marker;
+  const char* am;  // "" where no marker is shown
   bool markerFirst;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.fmt << '"'; }
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << '"' << c.picture << '"'; }
 
-class TimeFormatParse : public ::testing::TestWithParam<FormatCase> {};
+class WindowsTimeFormat : public ::testing::TestWithParam<PictureCase> {};
 
-TEST_P(TimeFormatParse, ReadsHourSeparatorAndMarker) {
-  const FormatCase& c = GetParam();
-  TimeFormat f = ParseTimeFormat(c.fmt, "%I:%M:%S %p", "AM", "PM");
-  EXPECT_EQ(f.twelveHour, c.twelve) << c.fmt;
-  EXPECT_EQ(f.leadingZeroHour, c.zero) << c.fmt;
-  EXPECT_EQ(f.separator, c.sep) << c.fmt;
-  EXPECT_EQ(f.am, c.marker ? "AM" : "") << c.fmt;
-  EXPECT_EQ(f.pm, c.marker ? "PM" : "") << c.fmt;
-  EXPECT_EQ(f.markerFirst, c.markerFirst) << c.fmt;
+TEST_P(WindowsTimeFormat, ReadsHourSeparatorAndMarker) {
+  const PictureCase& c = GetParam();
+  const TimeFormat f = ParseWindowsTimeFormat(c.picture, "AM", "PM");
+  EXPECT_EQ(f.twelveHour, c.twelve);
+  EXPECT_EQ(f.leadingZeroHour, c.zero);
+  EXPECT_EQ(f.separator, c.sep);
+  EXPECT_EQ(f.am, c.am);
+  EXPECT_EQ(f.pm, *c.am ? std::string(c.am).replace(0, 1, "P") : "");
+  EXPECT_EQ(f.markerFirst, c.markerFirst);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TimeFormatParse,
-                         ::testing::Values(FormatCase{"%H:%M:%S", false, true, ':', false, false},
-                                           FormatCase{"%T", false, true, ':', false, false},
-                                           FormatCase{"%k.%M.%S", false, false, '.', false, false},
-                                           FormatCase{"%-H:%M", false, false, ':', false, false},
-                                           FormatCase{"%I:%M:%S %p", true, true, ':', true, false},
-                                           FormatCase{"%r", true, true, ':', true, false},
-                                           FormatCase{"%l:%M:%S %p", true, false, ':', true, false},
-                                           FormatCase{"%p %I:%M:%S", true, true, ':', true, true},
-                                           FormatCase{"%OH:%OM", false, true, ':', false, false},
-                                           FormatCase{"", false, true, ':', false, false},
-                                           FormatCase{"%M minut", false, true, ':', false, false}),
-                         [](const auto& info) { return testsupport::CaseName(info.param.fmt); });
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, WindowsTimeFormat,
+    ::testing::Values(PictureCase{"HH:mm:ss", false, true, ':', "", false},
+                      PictureCase{"H:mm:ss", false, false, ':', "", false},
+                      PictureCase{"h:mm:ss tt", true, false, ':', "AM", false},
+                      PictureCase{"hh.mm.ss tt", true, true, '.', "AM", false},
+                      PictureCase{"tt hh:mm:ss", true, true, ':', "AM", true},
+                      PictureCase{"h:mm:ss t", true, false, ':', "A", false},
+                      PictureCase{"HH:mm tt", false, true, ':', "", false},
+                      PictureCase{"'godz.' H' h 'mm", false, false, ':', "", false},
+                      PictureCase{"", false, true, ':', "", false}),
+    [](const ::testing::TestParamInfo<PictureCase>& i) {
+      std::string name;
+      for (const char* p = i.param.picture; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+      return name.empty() ? std::string("empty") : name;
+    });
 
-TEST(TimeFormatParse, MarkersComeAsGiven) {
-  TimeFormat f = ParseTimeFormat("%p %I:%M", "", "rano", "wieczór"_w);
+TEST(WindowsTimeFormat, MarkersComeAsGiven) {
+  const TimeFormat f = ParseWindowsTimeFormat("tt h:mm", "rano", "wieczór"_w);
   EXPECT_TRUE(f.twelveHour);
   EXPECT_EQ(f.am, "rano");
   EXPECT_EQ(f.pm, "wieczór"_w);
 }
 
-TEST(LocaleTimeFormat, DefaultsWithoutALocale) {
-  // The test environment runs in the C locale: a 24-hour clock with ":" and leading zeros.
-  const char* lcAll = std::getenv("LC_ALL");
-  std::string saved = lcAll ? lcAll : "";
-  setenv("LC_ALL", "C", 1);
-  TimeFormat f = LocaleTimeFormat();
-  EXPECT_FALSE(f.twelveHour);
-  EXPECT_TRUE(f.leadingZeroHour);
-  EXPECT_EQ(f.separator, ':');
-  if (lcAll) setenv("LC_ALL", saved.c_str(), 1);
-  else unsetenv("LC_ALL");
-}

@@ -1,4 +1,4 @@
-#include "platform/process/Spawn.h"
+#include "platform/process/PosixSpawn.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -17,6 +17,8 @@
 #include "platform/files/FileSystem.h"
 #include "platform/state/XdgFolders.h"
 #include "platform/desktop/DesktopEntry.h"
+#include "platform/desktop/GoneForCertain.h"
+#include "platform/desktop/MenuTitle.h"
 
 namespace platform {
 
@@ -43,37 +45,6 @@ std::string FileName(const MenuItem& item, const std::string& drives) {
   char hex[9];
   std::snprintf(hex, sizeof hex, "%08x", hash);
   return kPrefix + code + "-" + hex + kSuffix;
-}
-
-std::string Title(const MenuItem& item, bool several, const std::string& where) {
-  std::string title = item.code + " " + item.description;
-  if (several) title += " (" + item.folder + (where.empty() ? std::string() : ", " + where) + ")";
-  return title;
-}
-
-// "E:\Vomar\VJC\JC.bat" -> "E:\Vomar\VJC"; a root keeps its backslash ("E:\").
-std::string ParentOf(const std::string& path) {
-  const std::size_t slash = path.rfind('\\');
-  if (slash == std::string::npos) return {};
-  return slash <= 2 ? path.substr(0, slash + 1) : path.substr(0, slash);
-}
-
-bool IsRoot(const std::string& path) { return path.size() == 3 && path[1] == ':' && path[2] == '\\'; }
-
-// "No such file" for the program while its installation's parent folder is there. Anything else
-// (a drive not there, a folder on the way missing, no access, a read error) may pass.
-bool GoneForCertain(FileSystem& fs, const std::string& target) {
-  uint32_t attr = 0;
-  const int onTarget = fs.GetAttributes(target, attr);
-  if (onTarget == kFileNotFound) return true;  // the file's folder answered, without it
-  if (onTarget != kPathNotFound) return false;
-  const std::string folder = ParentOf(target);
-  if (folder.empty() || IsRoot(folder) || fs.GetAttributes(folder, attr) != kFileNotFound) return false;
-  const std::string parent = ParentOf(folder);
-  if (!IsRoot(parent)) return true;
-  // A share not mounted yet is an empty folder: its root must show something of the drive.
-  int err = 0;
-  return fs.Find(parent + "*", kFilterAny, err) != nullptr;
 }
 
 int MakeDirs(const std::string& path) {
@@ -245,7 +216,7 @@ std::string XdgMenu::TitleAmong(const Entry& e, const std::vector<Entry>& all) {
   std::string where;
   if (twin && e.drives && !e.item.folder.empty())
     where = Utf8ToCp1250(DriveMap::Parse(*e.drives).HostRoot(e.item.folder[0]).value_or(""));
-  return Title(e.item, several, where);
+  return MenuTitle(e.item, several, where);
 }
 
 int XdgMenu::Retitle() {

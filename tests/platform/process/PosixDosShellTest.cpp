@@ -20,10 +20,11 @@
 #include <thread>
 
 #include "platform/files/FileSystemFixture.h"
+#include "platform/files/PosixFileSystem.h"
 #include "platform/drives/DriveMap.h"
 #include "platform/process/DosMachine.h"
 #include "platform/process/PosixShell.h"
-#include "platform/process/Spawn.h"
+#include "platform/process/PosixSpawn.h"
 #include "support/DosInstaller.h"
 #include "support/ScopedEnv.h"
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/files/FileSystemFixture.h"
+#include "platform/files/PosixFileSystem.h"
 #include "platform/drives/WinPath.h"
 
 using namespace platform;

@@ -1,7 +1,6 @@
-// Telling programs apart by their first bytes: Windows programs go to wine, DOS programs to the DOS
-// machine, scripts to their interpreter.
-#include <gtest/gtest.h>
-#include <sys/stat.h>
+#pragma once
+// The files whose kind of program the tests of both hosts tell: Windows programs, DOS programs,
+// scripts and host programs, by their bytes, their names and an execute bit.
 
 #include <algorithm>
 #include <cstdint>
@@ -9,17 +8,14 @@
 #include <ostream>
 #include <string>
 
-#include "platform/files/FileSystemFixture.h"
 #include "platform/process/ProgramKind.h"
 
-using namespace platform;
-
-namespace {
+namespace platform {
 
 // An MZ header of 64 bytes whose relocation table starts at `relocations` and whose offset at 0x3C
 // is `at`, then `tail` placed at that offset.
-std::string Mz(uint32_t at, const std::string& tail, std::size_t size = 0x100, uint16_t relocations = 0x40,
-               const char* signature = "MZ") {
+inline std::string Mz(uint32_t at, const std::string& tail, std::size_t size = 0x100, uint16_t relocations = 0x40,
+                      const char* signature = "MZ") {
   std::string b(std::max<std::size_t>(size, at + tail.size()), '\0');
   b[0] = signature[0];
   b[1] = signature[1];
@@ -37,9 +33,9 @@ struct KindCase {
   ProgramKind kind;
 };
 
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.label; }
+inline void PrintTo(const KindCase& c, std::ostream* os) { *os << c.label; }
 
-const KindCase kKinds[] = {
+inline const KindCase kProgramKinds[] = {
     {"pe", "a.exe", Mz(0x80, std::string("PE\0\0", 4)), false, ProgramKind::kWindows},
     {"ne", "a.exe", Mz(0x80, "NE"), false, ProgramKind::kWindows},
     {"zm_pe", "a.exe", Mz(0x80, std::string("PE\0\0", 4), 0x100, 0x40, "ZM"), false, ProgramKind::kWindows},
@@ -70,36 +66,4 @@ const KindCase kKinds[] = {
     {"com_in_the_middle_of_the_name", "a.com.txt", "\xb4\x4c\xcd\x21", false, ProgramKind::kNone},
 };
 
-class ProgramKindTest : public FileSystemTest, public ::testing::WithParamInterface<KindCase> {};
-
-}  // namespace
-
-TEST_P(ProgramKindTest, ByItsBytesAndName) {
-  const KindCase& c = GetParam();
-  drives_.WriteFile("C:\\" + c.name, c.bytes);
-  const std::string host = Host("C:\\" + c.name);
-  ASSERT_EQ(chmod(host.c_str(), c.executable ? 0755 : 0644), 0);
-  ProgramKind kind = ProgramKind::kHost;
-  std::string head;
-  ASSERT_EQ(KindOfProgram(host, kind, head), 0);
-  EXPECT_EQ(static_cast<int>(kind), static_cast<int>(c.kind));
-  EXPECT_EQ(head, c.bytes.substr(0, 512));
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, ProgramKindTest, ::testing::ValuesIn(kKinds),
-                         [](const auto& info) { return std::string(info.param.label); });
-
-TEST_F(FileSystemTest, KindOfAMissingFileIsAnError) {
-  ProgramKind kind;
-  std::string head;
-  EXPECT_EQ(KindOfProgram(Host("C:\\nie-ma.exe"), kind, head), kFileNotFound);
-}
-
-// A pipe under an installer's name is no program, and is told at once rather than read for ever.
-TEST_F(FileSystemTest, KindOfAPipeIsAnErrorAtOnce) {
-  const std::string host = Host("C:\\VJC-1-20.exe");
-  ASSERT_EQ(mkfifo(host.c_str(), 0755), 0);
-  ProgramKind kind;
-  std::string head;
-  EXPECT_EQ(KindOfProgram(host, kind, head), kCantAccessFile);
-}
+}  // namespace platform

@@ -15,7 +15,7 @@
 #include "platform/errors/PosixErrors.h"
 #include "platform/state/XdgFolders.h"
 #include "platform/process/DosMachine.h"
-#include "platform/process/Spawn.h"
+#include "platform/process/PosixSpawn.h"
 #include "platform/process/PosixWineStart.h"
 #include "platform/text/Cp1250.h"
 
@@ -128,13 +128,6 @@ int StartWindowsProgram(const std::string& host, const std::string& hostWorkDir,
   return err;
 }
 
-// "E:\Vomar\VJC\JC.bat" -> "E:\Vomar\VJC"; a file in a root keeps the root's backslash.
-std::string FolderOf(const std::string& file) {
-  const std::size_t slash = file.rfind('\\');
-  if (slash == std::string::npos) return {};
-  return slash <= 2 ? file.substr(0, slash + 1) : file.substr(0, slash);
-}
-
 }  // namespace
 
 std::string OfficeDosSettings() {
@@ -150,7 +143,7 @@ int StartAndWait(FileSystem& fs, const std::string& file, const StartSettings& s
   struct stat st;
   if (stat(host.c_str(), &st) != 0) return WinErrorOfErrno(errno);
   if (!S_ISREG(st.st_mode)) return kBadExeFormat;
-  const std::string workDir = FolderOf(file);
+  const std::string workDir = FolderOfProgram(file);
   std::string hostWorkDir;
   if (int err = fs.HostPath(workDir, hostWorkDir)) return err == kFileNotFound ? kPathNotFound : err;
 

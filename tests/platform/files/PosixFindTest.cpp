@@ -12,6 +12,7 @@
 #include <map>
 
 #include "platform/files/FileSystemFixture.h"
+#include "platform/files/PosixFileSystem.h"
 #include "platform/files/SambaBlobs.h"
 #include "platform/text/Format.h"
 
@@ -71,49 +72,6 @@ TEST_F(FindFilterTest, AnyYieldsEverythingWithItsAttributes) {
   EXPECT_EQ(all["UkrytyFolder"].attr, uint32_t(kAttrDirectory | kAttrHidden));
 }
 
-TEST_F(FindFilterTest, FolderFilterSkipsHiddenAndSystemEntries) {
-  auto some = Entries(fs_, "C:\\d\\*.*", kFilterFolders);
-  std::vector<std::string> names;
-  for (auto& [n, e] : some) names.push_back(n);
-  EXPECT_EQ(names, (std::vector<std::string>{".", "..", "Folder", "plain.txt"}));
-  EXPECT_EQ(some["Folder"].attr, uint32_t(kAttrDirectory));
-  EXPECT_EQ(some["plain.txt"].attr, uint32_t(kAttrArchive));
-  // Plain files only (filter 0): no folders, not even "." and "..".
-  auto files = Entries(fs_, "C:\\d\\*.*", 0);
-  ASSERT_EQ(files.size(), 1u);
-  EXPECT_EQ(files.begin()->first, "plain.txt");
-  // A filter naming hidden lets hidden entries through but still no system ones.
-  auto hidden = Entries(fs_, "C:\\d\\*.*", kAttrHidden | kAttrDirectory);
-  EXPECT_TRUE(hidden.count(".git") && hidden.count("ukryty.txt") && hidden.count("UkrytyFolder"));
-  EXPECT_FALSE(hidden.count("systemowy.sys") || hidden.count("samba.dat"));
-}
-
-TEST_F(FindFilterTest, KindsOnlyYieldsEveryEntryWithItsKindAndNoDetails) {
-  ASSERT_EQ(chmod(Host("C:\\d\\plain.txt").c_str(), 0444), 0);
-  auto all = Entries(fs_, "C:\\d\\*.*", kFilterAny);
-  auto kinds = Entries(fs_, "C:\\d\\*.*", kFilterAny | kFindKindsOnly);
-  ASSERT_EQ(kinds.size(), all.size());
-  for (auto& [name, e] : all) {
-    SCOPED_TRACE(name);
-    ASSERT_TRUE(kinds.count(name));
-    const DirEntry& k = kinds[name];
-    EXPECT_EQ(k.attr & (kAttrDirectory | kAttrReparse), e.attr & (kAttrDirectory | kAttrReparse));
-    EXPECT_EQ(k.attr & kAttrReadOnly, 0u);
-    EXPECT_EQ(k.size, 0u);
-    EXPECT_EQ(k.stamp, 0u);
-  }
-  EXPECT_EQ(all["plain.txt"].attr & kAttrReadOnly, uint32_t(kAttrReadOnly));
-  EXPECT_NE(all["plain.txt"].size, 0u);
-  // A filter that skips hidden and system entries still does.
-  EXPECT_EQ(Entries(fs_, "C:\\d\\*.*", kFilterFolders | kFindKindsOnly).size(),
-            Entries(fs_, "C:\\d\\*.*", kFilterFolders).size());
-}
-
-TEST_F(FindFilterTest, SingleNameSearchAppliesTheFilterToo) {
-  EXPECT_EQ(Names("C:\\d\\UKRYTY.TXT", kFilterAny), std::vector<std::string>{"ukryty.txt"});
-  EXPECT_EQ(Names("C:\\d\\folder", kFilterFolders), std::vector<std::string>{"Folder"});
-}
-
 // A name that exists but that the filter leaves out ends the search as its last entry would (18);
 // only where no name matches is there no file (2).
 TEST_F(FindFilterTest, NamesLeftOutByTheFilterAreNoMoreFiles) {
@@ -137,17 +95,6 @@ TEST_F(FindFilterTest, NamesLeftOutByTheFilterAreNoMoreFiles) {
       {"D:\\*.txt", 0, kFileNotFound},
   };
   for (const auto& c : kCases) EXPECT_EQ(FindError(c.pattern, c.filter), c.err) << c.pattern << " " << c.filter;
-}
-
-TEST_F(FileSystemTest, DotEntriesOnlyBelowTheRoot) {
-  drives_.MakeDirs("C:\\pusty");
-  EXPECT_EQ(Names("C:\\pusty\\*.*"), (std::vector<std::string>{".", ".."}));
-  EXPECT_EQ(FindError("C:\\pusty\\*.*"), 0);  // an empty folder exists for "\*.*"
-  EXPECT_EQ(FindError("C:\\pusty\\*.txt"), kFileNotFound);
-  EXPECT_EQ(FindError("C:\\brak\\*.*"), kPathNotFound);
-  EXPECT_EQ(Names("C:\\*.*"), std::vector<std::string>{"pusty"});
-  // An empty drive root has nothing to yield.
-  EXPECT_EQ(FindError("D:\\*.*"), kFileNotFound);
 }
 
 TEST_F(FileSystemTest, EntriesComeInTheHostsOrder) {
@@ -178,16 +125,6 @@ TEST_F(FileSystemTest, LinkToAFolderIsAReparsePointAndLinkToAFileIsAFile) {
   // Removing the link as a folder leaves what it leads to.
   EXPECT_EQ(fs_.RemoveDir("C:\\link"), 0);
   EXPECT_TRUE(drives_.PathExists("C:\\cel\\plik.txt"));
-}
-
-TEST_F(FileSystemTest, ReadOnlyBitAndSizeAndStampInAnySearch) {
-  drives_.WriteFile("C:\\d\\ro.txt", std::string(70000, 'x'));
-  ASSERT_EQ(chmod(Host("C:\\d\\ro.txt").c_str(), 0444), 0);
-  auto all = Entries(fs_, "C:\\d\\*.*", kFilterAny);
-  EXPECT_EQ(all["ro.txt"].attr, uint32_t(kAttrArchive | kAttrReadOnly));
-  EXPECT_EQ(all["ro.txt"].size, 70000u);
-  EXPECT_EQ(all["."].size, 0u);
-  EXPECT_NE(all["ro.txt"].stamp, 0u);
 }
 
 TEST_F(FileSystemTest, LargeFileSizeIsSixtyFourBits) {

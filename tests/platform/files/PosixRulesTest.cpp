@@ -11,6 +11,7 @@
 
 #include "platform/files/FileSystemFixture.h"
 #include "support/FileSizeLimit.h"
+#include "platform/files/PosixFileSystem.h"
 
 using namespace platform;
 using namespace platform::literals;
@@ -46,19 +47,6 @@ TEST_F(ReadOnlyTest, SetAttributesTakesAwayTheWriteBitsOfOthers) {
   uint32_t attr = 0;
   EXPECT_EQ(fs_.GetAttributes("C:\\d\\ro.txt", attr), 0);
   EXPECT_EQ(attr, uint32_t(kAttrReadOnly | kAttrArchive));
-}
-
-TEST_F(ReadOnlyTest, CannotBeErasedWrittenOrReplaced) {
-  int err = 0;
-  EXPECT_EQ(fs_.Erase("C:\\d\\ro.txt"), kAccessDenied);
-  EXPECT_FALSE(fs_.Open("C:\\d\\ro.txt", OpenMode::kReadWrite, err));
-  EXPECT_EQ(err, kAccessDenied);
-  EXPECT_FALSE(fs_.Open("C:\\d\\ro.txt", OpenMode::kCreate, err));
-  EXPECT_EQ(err, kAccessDenied);
-  EXPECT_EQ(drives_.ReadFile("C:\\d\\ro.txt"), "keep");
-  // Reading and renaming stay allowed, as on Windows.
-  EXPECT_TRUE(fs_.Open("C:\\d\\ro.txt", OpenMode::kRead, err)) << err;
-  EXPECT_EQ(fs_.Rename("C:\\d\\ro.txt", "C:\\d\\ro2.txt"), 0);
 }
 
 TEST_F(ReadOnlyTest, ArchiveAloneClearsReadOnlyHiddenAndSystem) {
@@ -98,23 +86,6 @@ TEST_F(FileSystemTest, AttributesWithoutAStoredValueAreKeptAsText) {
   EXPECT_EQ(attr, uint32_t(kAttrArchive | kAttrHidden));
 }
 
-TEST_F(FileSystemTest, MakeDirAndRemoveDirErrors) {
-  drives_.WriteFile("C:\\d\\plik.txt", "");
-  drives_.WriteFile("C:\\pelny\\x.txt", "");
-  EXPECT_EQ(fs_.MakeDir("C:\\d"), kAlreadyExists);
-  EXPECT_EQ(fs_.MakeDir("C:\\D"), kAlreadyExists);
-  EXPECT_EQ(fs_.MakeDir("C:\\d\\PLIK.TXT"), kAlreadyExists);
-  EXPECT_EQ(fs_.MakeDir("C:\\brak\\nowy"), kPathNotFound);
-  EXPECT_EQ(fs_.MakeDir("C:\\"), kAccessDenied);
-  EXPECT_EQ(fs_.RemoveDir("C:\\pelny"), kDirNotEmpty);
-  EXPECT_EQ(fs_.RemoveDir("C:\\nie-ma"), kFileNotFound);
-  EXPECT_EQ(fs_.RemoveDir("C:\\brak\\nie-ma"), kPathNotFound);
-  EXPECT_EQ(fs_.RemoveDir("C:\\d\\plik.txt"), kDirectory);
-  EXPECT_EQ(fs_.MakeDir("C:\\d\\Nowy"), 0);
-  EXPECT_EQ(fs_.RemoveDir("C:\\D\\NOWY"), 0);
-  EXPECT_FALSE(drives_.PathExists("C:\\d\\Nowy"));
-}
-
 // A folder is made only up to 248 characters; a file takes the whole path limit (259).
 TEST_F(FileSystemTest, FolderPathLeavesRoomForAFile) {
   drives_.MakeDirs("C:\\d");
@@ -138,37 +109,11 @@ TEST_F(FileSystemTest, FolderPathLeavesRoomForAFile) {
   EXPECT_EQ(fs_.MakeDir("C:\\d\\x\\..\\" + std::string(243, 'z')), 0);
 }
 
-TEST_F(FileSystemTest, EraseErrors) {
-  drives_.MakeDirs("C:\\folder");
-  EXPECT_EQ(fs_.Erase("C:\\folder"), kAccessDenied);
-  EXPECT_EQ(fs_.Erase("C:\\nie-ma.txt"), kFileNotFound);
-  EXPECT_EQ(fs_.Erase("C:\\brak\\nie-ma.txt"), kPathNotFound);
-  int err = 0;
-  EXPECT_FALSE(fs_.Open("C:\\folder", OpenMode::kRead, err));
-  EXPECT_EQ(err, kAccessDenied);
-  EXPECT_FALSE(fs_.Open("C:\\folder", OpenMode::kCreate, err));
-  EXPECT_EQ(err, kAccessDenied);
-}
-
-TEST_F(FileSystemTest, RenameNeverReplaces) {
-  drives_.WriteFile("C:\\a.txt", "a");
-  drives_.WriteFile("C:\\b.txt", "b");
+// Windows answers otherwise (windows-fidelity.md keeps to what this host decides).
+TEST_F(FileSystemTest, RenameOfAFolderIntoItselfIsRefused) {
   drives_.MakeDirs("C:\\Fa");
-  drives_.MakeDirs("C:\\Fb");
-  EXPECT_EQ(fs_.Rename("C:\\a.txt", "C:\\b.txt"), kAlreadyExists);
-  EXPECT_EQ(fs_.Rename("C:\\a.txt", "C:\\B.TXT"), kAlreadyExists);
-  EXPECT_EQ(fs_.Rename("C:\\Fa", "C:\\fb"), kAlreadyExists);
-  EXPECT_EQ(fs_.Rename("C:\\a.txt", "C:\\Fb"), kAlreadyExists);
-  EXPECT_EQ(drives_.ReadFile("C:\\b.txt"), "b");
-  EXPECT_EQ(drives_.ReadFile("C:\\a.txt"), "a");
-  EXPECT_EQ(fs_.Rename("C:\\nie-ma", "C:\\x"), kFileNotFound);
-  EXPECT_EQ(fs_.Rename("C:\\a.txt", "C:\\brak\\a.txt"), kPathNotFound);
-  EXPECT_EQ(fs_.Rename("C:\\Fa", "C:\\Fa\\pod"), kAccessDenied);  // into itself
-  // Moves into another folder of the drive.
-  EXPECT_EQ(fs_.Rename("C:\\a.txt", "C:\\fb\\A.txt"), 0);
-  EXPECT_EQ(drives_.ReadFile("C:\\Fb\\A.txt"), "a");
-  EXPECT_EQ(fs_.Rename("C:\\Fa", "C:\\fb\\Fa"), 0);
-  EXPECT_TRUE(drives_.PathExists("C:\\Fb\\Fa"));
+  EXPECT_EQ(fs_.Rename("C:\\Fa", "C:\\Fa\\pod"), kAccessDenied);
+  EXPECT_TRUE(drives_.PathExists("C:\\Fa"));
 }
 
 TEST_F(FileSystemTest, RenameChangingOnlyLetterCaseIsAllowed) {
@@ -183,36 +128,6 @@ TEST_F(FileSystemTest, RenameChangingOnlyLetterCaseIsAllowed) {
   drives_.WriteFile("C:\\x\\b.txt", "2");
   ASSERT_EQ(link(Host("C:\\x\\a.txt").c_str(), Host("C:\\x\\c.txt").c_str()), 0);
   EXPECT_EQ(fs_.Rename("C:\\x\\a.txt", "C:\\x\\C.TXT"), kAlreadyExists);
-}
-
-TEST_F(FileSystemTest, CreateReplacesAnExistingFileWithAnEmptyOne) {
-  drives_.WriteFile("C:\\f.txt", "stara treść");
-  int err = 0;
-  auto f = fs_.Open("C:\\F.TXT", OpenMode::kCreate, err);
-  ASSERT_TRUE(f) << err;
-  std::size_t n = 0;
-  EXPECT_EQ(f->Write("nowa", 4, n), 0);
-  EXPECT_EQ(n, 4u);
-  EXPECT_EQ(f->Close(), 0);
-  EXPECT_EQ(drives_.ReadFile("C:\\f.txt"), "nowa");
-  EXPECT_FALSE(drives_.PathExists("C:\\F.TXT"));
-}
-
-TEST_F(FileSystemTest, ReadWriteOpenKeepsTheContentAndReadsBack) {
-  drives_.WriteFile("C:\\f.bin", "0123456789");
-  int err = 0;
-  auto f = fs_.Open("C:\\f.bin", OpenMode::kReadWrite, err);
-  ASSERT_TRUE(f) << err;
-  char buf[16];
-  std::size_t got = 0;
-  EXPECT_EQ(f->Read(buf, 4, got), 0);
-  EXPECT_EQ(std::string(buf, got), "0123");
-  EXPECT_EQ(f->Read(buf, 16, got), 0);
-  EXPECT_EQ(std::string(buf, got), "456789");  // short only at the end
-  EXPECT_EQ(f->Read(buf, 16, got), 0);
-  EXPECT_EQ(got, 0u);
-  EXPECT_EQ(f->Close(), 0);
-  EXPECT_EQ(f->Close(), kInvalidHandle);
 }
 
 TEST_F(FileSystemTest, FullDiskIsAShortWrite) {

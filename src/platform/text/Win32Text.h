@@ -1,0 +1,19 @@
+#pragma once
+// Text where it meets Windows' wide calls: names of the drives in Windows-1250, converted with
+// code page 1250 itself (not the machine's ANSI code page, which need not be Polish), and the
+// tool's own host paths, which are UTF-8 on every host.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+std::wstring Cp1250ToWide(std::string_view text);
+// A character that Windows-1250 lacks becomes "?", which no name can hold: such a name is listed
+// but cannot be opened, as for a single-byte Windows program.
+std::string WideToCp1250(std::wstring_view text);
+
+std::wstring Utf8ToWide(std::string_view utf8);
+std::string WideToUtf8(std::wstring_view text);
+
+}  // namespace platform
