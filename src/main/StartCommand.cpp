@@ -52,10 +52,11 @@ std::string StartFailureText(const std::string& file, int error, bool windowsPro
 
 int RunStart(const std::string& path, const std::optional<std::string>& drives) {
   auto say = [](const std::string& line) {
-    std::fprintf(stderr, "vomar-instalator: %s
-", platform::Cp1250ToUtf8(line).c_str());
+    std::fprintf(stderr, "vomar-instalator: %s\n", platform::Cp1250ToUtf8(line).c_str());
   };
-  if (const char* variable = std::getenv("VOMAR_DRIVES"); variable && !drives && !platform::DriveMap::HostHasOwnLetters()) {
+  // Where the letters are the host's own the variable is not read at all.
+  const char* variable = std::getenv("VOMAR_DRIVES");
+  if (variable && !drives && !platform::DriveMap::HostHasOwnLetters()) {
     if (const std::string bad = platform::DriveMap::MalformedPart(variable); !bad.empty()) say(MalformedDrivesLine(bad));
   }
   const std::string file = platform::Utf8ToCp1250(path);

@@ -91,7 +91,7 @@ class OfficeDisk {
   platform::PosixFileSystem posix{drives.Map()};
   platform::FaultyFileSystem fs{posix};
   testsupport::FakeClock clock;
-  platform::PosixShell shell{fs};
+  platform::PosixShell shell{fs, drives.Map()};
   platform::LogFile disk{state.Root() + "/log", clock, "Vomar-instalator"};
   ReportCatcher caught;
   std::unique_ptr<TFin> fin;

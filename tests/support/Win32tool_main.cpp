@@ -23,8 +23,8 @@ int main() {
   if (args.size() == 3 && args[1] == "start") {
     std::printf("start\n");
     std::fflush(stdout);
-    platform::ProgramKind kind;
-    return platform::StartInstalled(platform::Utf8ToCp1250(args[2]), std::nullopt, {"keyb pl 852"}, kind);
+    platform::StartReport report;
+    return platform::StartInstalled(platform::Utf8ToCp1250(args[2]), std::nullopt, {"keyb pl 852"}, {}, report);
   }
   return 87;
 }

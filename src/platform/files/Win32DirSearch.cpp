@@ -49,7 +49,7 @@ bool Win32DirSearch::Advance(DirEntry& entry) {
     // dwReserved0 holds the reparse tag where the reparse-point attribute is set.
     const uint32_t attr = AttributesOf(found.dwFileAttributes, found.dwReserved0);
     if (!PassesFilter(attr, filter_)) continue;
-    entry.name = WideToCp1250(found.cFileName);
+    entry.name = ToolNameOfWide(found.cFileName);
     entry.attr = attr;
     entry.size = 0;
     entry.stamp = 0;

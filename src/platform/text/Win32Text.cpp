@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include "platform/errors/Errors.h"
+#include "platform/text/NameForm.h"
+
 namespace platform {
 
 namespace {
@@ -29,6 +32,40 @@ std::string WideToCp1250(std::wstring_view text) {
   std::string out(static_cast<std::size_t>(n), '\0');
   WideCharToMultiByte(kCp1250, WC_NO_BEST_FIT_CHARS, text.data(), size, out.data(), n, "?", nullptr);
   return out;
+}
+
+std::string ToolNameOfWide(std::wstring_view name) {
+  std::u32string chars;
+  chars.reserve(name.size());
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char32_t unit = name[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < name.size() && name[i + 1] >= 0xDC00 && name[i + 1] <= 0xDFFF) {
+      chars += 0x10000 + ((unit - 0xD800) << 10) + (static_cast<char32_t>(name[i + 1]) - 0xDC00);
+      ++i;
+    } else {
+      chars += unit;
+    }
+  }
+  return ToolName(chars);
+}
+
+int WideOfToolPath(std::string_view path, std::wstring& wide) {
+  wide.clear();
+  wide.reserve(path.size());
+  for (std::size_t i = 0; i < path.size();) {
+    const bool escaped = EscapeUnitAt(path, i) >= 0;
+    char32_t cp = 0;
+    if (!NextChar(path, i, cp)) return kInvalidName;
+    if (escaped && (cp < 0x20 || std::u32string_view(U"\\/:*?\"<>|. ").find(cp) != std::u32string_view::npos))
+      return kInvalidName;
+    if (cp >= 0x10000) {
+      wide += static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10));
+      wide += static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      wide += static_cast<wchar_t>(cp);
+    }
+  }
+  return kOk;
 }
 
 std::wstring Utf8ToWide(std::string_view utf8) { return ToWide(CP_UTF8, utf8); }

@@ -282,13 +282,23 @@ const Contract kContracts[] = {
      Lists({".", ".."})},
     {"DotsAreFoldersToPlainFiles", [](ContractTest& t) { return t.Search("C:\\pusty\\*", 0); }, kNoMoreFiles},
     {"EmptyDriveRootListsNothing", [](ContractTest& t) { return t.Search("D:\\*.*", kFilterAny); }, kFileNotFound},
-    {"NameOutsideTheCodePageShowsAQuestionMark",
+    // A letter beyond Windows-1250 travels as an escape of its UTF-16 unit, which leads back to it.
+    {"NameOutsideTheCodePageIsListedInItsForm",
      [](ContractTest& t) {
        t.Drives().WriteFile("C:\\d\\a日b.txt", "x");
        return t.Search("C:\\d\\a*", kFilterAny);
      },
-     kOk, Lists({"a?b.txt"})},
-    {"NameOutsideTheCodePageCannotBeOpened",
+     kOk, Lists({"a\x81" "65E5b.txt"})},
+    {"NameOutsideTheCodePageOpensByItsForm",
+     [](ContractTest& t) {
+       t.Drives().WriteFile("C:\\d\\a日b.txt", "x");
+       return t.OpenError("C:\\d\\a\x81" "65E5b.txt", OpenMode::kRead);
+     },
+     kOk, Holds("C:\\d\\a\x81" "65E5b.txt", "x")},
+    {"NameOutsideTheCodePageIsMadeByItsForm",
+     [](ContractTest& t) { return t.OpenError("C:\\d\\\x81" "0417\x81" "0432.txt", OpenMode::kCreate); }, kOk,
+     [](ContractTest& t) { EXPECT_TRUE(t.Drives().PathExists("C:\\d\\Зв.txt")); }},
+    {"AQuestionMarkIsNoName",
      [](ContractTest& t) {
        t.Drives().WriteFile("C:\\d\\a日b.txt", "x");
        return t.OpenError("C:\\d\\a?b.txt", OpenMode::kRead);

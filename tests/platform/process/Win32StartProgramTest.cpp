@@ -23,7 +23,7 @@ class Win32StartProgramTest : public ::testing::Test {
     settings_.dosBefore = {"keyb pl 852"};
     settings_.dosSettingsFile = OfficeDosSettings();
   }
-  int Start(const std::wstring& file) { return StartAndWait(fs_, folder_.Tool(file), settings_, kind_); }
+  int Start(const std::wstring& file) { return StartAndWait(fs_, folder_.Tool(file), settings_, report_); }
 
   Win32TempFolder folder_;
   const std::wstring log_ = folder_.Wide(L"record.txt");
@@ -34,7 +34,7 @@ class Win32StartProgramTest : public ::testing::Test {
   Win32Env appData_{L"APPDATA", folder_.Wide(L"appdata")};
   Win32FileSystem fs_;
   StartSettings settings_;
-  ProgramKind kind_ = ProgramKind::kNone;
+  StartReport report_;
 };
 
 TEST_F(Win32StartProgramTest, TheOfficesSettingsLieInItsApplicationData) {
@@ -44,7 +44,7 @@ TEST_F(Win32StartProgramTest, TheOfficesSettingsLieInItsApplicationData) {
 TEST_F(Win32StartProgramTest, BatchFileRunsInDosBoxInItsFolderWithThePolishKeyboard) {
   folder_.Write(L"Vomar\\VJC\\JC.bat", "@echo off\r\nVJA.EXE\r\n");
   ASSERT_EQ(Start(L"Vomar\\VJC\\JC.bat"), 0);
-  EXPECT_EQ(static_cast<int>(kind_), static_cast<int>(ProgramKind::kDos));
+  EXPECT_EQ(static_cast<int>(report_.kind), static_cast<int>(ProgramKind::kDos));
   // The call returns once the machine has ended, its run's folder gone.
   StandInRecord record;
   ASSERT_TRUE(ReadRecord(log_, record, 0, true));
@@ -83,7 +83,7 @@ TEST_F(Win32StartProgramTest, WindowsProgramRunsInItsFolderAndIsWaitedFor) {
   const int err = Start(L"Vomar\\VJC\\VGi.exe");
   ender.join();
   ASSERT_EQ(err, 0);
-  EXPECT_EQ(static_cast<int>(kind_), static_cast<int>(ProgramKind::kWindows));
+  EXPECT_EQ(static_cast<int>(report_.kind), static_cast<int>(ProgramKind::kWindows));
   StandInRecord record;
   ASSERT_TRUE(ReadRecord(log_, record, 0, true));
   EXPECT_EQ(record.cwd, folder_.Wide(L"Vomar\\VJC"));
@@ -101,5 +101,5 @@ TEST_F(Win32StartProgramTest, WhatCannotBeStartedAnswersAtOnce) {
   Win32Env path(L"PATH", empty.path());
   Win32Env pf(L"ProgramFiles", empty.path()), pf86(L"ProgramFiles(x86)", empty.path()), w64(L"ProgramW6432", nullptr);
   EXPECT_EQ(Start(L"Vomar\\VJC\\JC.bat"), kExeMachineTypeMismatch);
-  EXPECT_EQ(static_cast<int>(kind_), static_cast<int>(ProgramKind::kDos));
+  EXPECT_EQ(static_cast<int>(report_.kind), static_cast<int>(ProgramKind::kDos));
 }

@@ -15,6 +15,7 @@
 
 #include "FileOpsFixture.h"
 #include "platform/files/FaultyFileSystem.h"
+#include "platform/files/PosixFileSystem.h"
 #include "support/AsNobody.h"
 
 using namespace platform::literals;
