@@ -16,6 +16,17 @@ namespace platform {
 
 namespace {
 
+// 183 when the last name of path is there under another spelling (letter case), else 0.
+int TakenByAnotherSpelling(const std::wstring& path) {
+  WIN32_FIND_DATAW found;
+  const HANDLE h = FindFirstFileW(path.c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return kOk;
+  FindClose(h);
+  const std::size_t slash = path.find_last_of(L'\\');
+  const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+  return name == found.cFileName ? kOk : kAlreadyExists;
+}
+
 int LastError() { return static_cast<int>(GetLastError()); }
 
 // Closes a handle when it goes out of scope.
@@ -101,7 +112,11 @@ std::unique_ptr<File> Win32FileSystem::Open(const std::string& path, OpenMode mo
   std::wstring wide;
   if ((err = WidePath(path, wide))) return nullptr;
   const DWORD access = mode == OpenMode::kRead ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-  const DWORD disposition = mode == OpenMode::kCreate ? CREATE_ALWAYS : OPEN_EXISTING;
+  const bool create = mode == OpenMode::kCreate || mode == OpenMode::kCreateExact;
+  const DWORD disposition = create ? CREATE_ALWAYS : OPEN_EXISTING;
+  // Windows keeps one spelling of a name: a file whose name differs only in letter case would be
+  // replaced under its own spelling, so an exact creation leaves it and says the name is taken.
+  if (mode == OpenMode::kCreateExact && (err = TakenByAnotherSpelling(wide))) return nullptr;
   HANDLE h = CreateFileW(wide.c_str(), access, kShareReadWrite, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     err = LastError();
@@ -120,7 +135,9 @@ std::unique_ptr<File> Win32FileSystem::OpenUnshared(const std::string& path, Ope
   }
   std::wstring wide;
   if ((err = WidePath(path, wide))) return nullptr;
-  const DWORD disposition = mode == OpenMode::kCreate ? OPEN_ALWAYS : OPEN_EXISTING;
+  const bool create = mode == OpenMode::kCreate || mode == OpenMode::kCreateExact;
+  const DWORD disposition = create ? OPEN_ALWAYS : OPEN_EXISTING;
+  if (mode == OpenMode::kCreateExact && (err = TakenByAnotherSpelling(wide))) return nullptr;
   HANDLE h = CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, disposition,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
@@ -128,7 +145,7 @@ std::unique_ptr<File> Win32FileSystem::OpenUnshared(const std::string& path, Ope
     return nullptr;
   }
   // Emptied only once it is held: a file another holds keeps what it has.
-  if (mode == OpenMode::kCreate && !SetEndOfFile(h)) {
+  if (create && !SetEndOfFile(h)) {
     err = LastError();
     CloseHandle(h);
     return nullptr;
