@@ -82,16 +82,7 @@ class ContractTest : public FileSystemTest, public ::testing::WithParamInterface
     std::sort(names.begin(), names.end());
     return names;
   }
-  std::string Read(const std::string& path) {
-    int err = 0;
-    auto f = fs_.Open(path, OpenMode::kRead, err);
-    if (!f) return "<error " + std::to_string(err) + ">";
-    std::string out(100, '\0');
-    std::size_t got = 0;
-    f->Read(out.data(), out.size(), got);
-    out.resize(got);
-    return out;
-  }
+  std::string Read(const std::string& path) { return ReadAll(fs_, path); }
   std::vector<std::string>& Listed() { return listed_; }
   // A search whose names are kept for the check after it.
   int Search(const std::string& pattern, uint32_t filter) {

@@ -12,6 +12,18 @@
 #include "platform/errors/Errors.h"
 #include "platform/files/FileSystem.h"
 
+// The first 100 bytes of a file, or "<error N>" when it cannot be opened.
+inline std::string ReadAll(platform::FileSystem& fs, const std::string& path) {
+  int err = 0;
+  auto f = fs.Open(path, platform::OpenMode::kRead, err);
+  if (!f) return "<error " + std::to_string(err) + ">";
+  std::string out(100, '\0');
+  std::size_t got = 0;
+  f->Read(out.data(), out.size(), got);
+  out.resize(got);
+  return out;
+}
+
 class FileSystemTest : public ::testing::Test {
  protected:
   FileSystemTest() : drives_({'C', 'D'}), host_(testsupport::HostFileSystem(drives_.Map())), fs_(*host_) {}

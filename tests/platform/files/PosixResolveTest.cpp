@@ -23,17 +23,6 @@ void TouchFolderLater(const std::string& host) {
   ASSERT_EQ(utimensat(AT_FDCWD, host.c_str(), times, 0), 0);
 }
 
-std::string ReadAll(FileSystem& fs, const std::string& path) {
-  int err = 0;
-  auto f = fs.Open(path, OpenMode::kRead, err);
-  if (!f) return "<error " + std::to_string(err) + ">";
-  std::string out(100, '\0');
-  std::size_t got = 0;
-  f->Read(out.data(), out.size(), got);
-  out.resize(got);
-  return out;
-}
-
 }  // namespace
 
 TEST_F(FileSystemTest, EveryElementIsFoundWhateverItsLetterCase) {
