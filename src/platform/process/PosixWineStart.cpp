@@ -94,7 +94,11 @@ int WineStart::Prepare(const DriveMap& drives, const std::string& host, const st
   programRequest_.env.push_back("PWD=" + seenDir);
   if (plan_.own) {
     std::vector<std::string> end;
-    if (const std::string server = FindInPath("wineserver"); !server.empty()) end = {server, "-k"};
+    // -k only asks Wine's server to end its processes; -w waits until it has, so that nothing of the
+    // prefix runs once the start has ended. The server's path goes in as an argument, never as text
+    // of the command.
+    if (const std::string server = FindInPath("wineserver"); !server.empty())
+      end = {"/bin/sh", "-c", "\"$0\" -k; exec \"$0\" -w", server};
     if (int err = LockPrefix(plan_, false, lockWaitMs, lock_)) return err;
     if (!PrefixReady(plan_)) {
       // Made by one start at a time; another may have made it while this one waited.
