@@ -32,6 +32,12 @@ add_custom_target(qt_free_tests)
 # One GoogleTest executable registered with CTest. Every test runs headless and with a drive map of
 # its own (an empty VOMAR_DRIVES), so that nothing reaches the real home folder or a Wine prefix;
 # the data and state folders (the log kept on disk) lie in the build folder.
+# A home of the tests' own, so that nothing they start (Qt's and the graphics driver's caches,
+# DOSBox, Wine) writes into the home of whoever runs them. Under test-xdg, which an ordinary user's
+# run (scripts/test-as-user) may write.
+set(VOMAR_TEST_HOME "HOME=${CMAKE_BINARY_DIR}/test-xdg/home;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-xdg/config;XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-xdg/cache")
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-xdg/home)
+
 function(vomar_add_test)
   cmake_parse_arguments(T "QT" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
@@ -73,7 +79,7 @@ function(vomar_add_test)
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       LABELS ${kind}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;VOMAR_DRIVES=;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-xdg;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-xdg-state"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;VOMAR_DRIVES=;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/test-xdg;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-xdg-state;${VOMAR_TEST_HOME}"
       TIMEOUT ${T_TIMEOUT})
 endfunction()
 
