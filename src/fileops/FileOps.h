@@ -18,6 +18,19 @@ inline constexpr std::size_t kBlockSize = 50000;
 // True when at least one entry of any kind matches the path or pattern.
 bool Exists(platform::FileSystem& fs, const std::string& path);
 
+// Hands each entry that pattern matches to each. 0 when the listing came to its end; else the error
+// of a search that could not begin (2 or 3 where nothing matches or the folder is not there) or of
+// a listing the host cut short, which would leave entries unseen.
+template <class Each>
+int ForEachEntry(platform::FileSystem& fs, const std::string& pattern, uint32_t filter, Each&& each) {
+  int err = 0;
+  auto search = fs.Find(pattern, filter, err);
+  if (!search) return err;
+  platform::DirEntry entry;
+  while (search->Next(entry)) each(entry);
+  return search->Error();
+}
+
 bool XferFile(platform::FileSystem& fs, Reporter& r, int kind, const std::string& source, const std::string& target);
 
 // The walks carry every entry under its own exact name (two names that differ only in letter case

@@ -75,11 +75,8 @@ int LookUpTarget(platform::FileSystem& fs, const std::string& target, detail::Na
     uint32_t attr = 0;
     return fs.GetAttributes(target, attr);
   }
-  int err = 0;
-  auto search = fs.Find(target, platform::kFilterAny, err);
   platform::DirEntry e;
-  if (!search || !search->Next(e)) return err != 0 ? err : platform::kFileNotFound;
-  return e.name == detail::LastName(target) ? 0 : platform::kFileNotFound;
+  return detail::FindExactly(fs, target, e);
 }
 
 void CloseOrRaise(platform::File& file) {
@@ -91,6 +88,13 @@ void CloseOrRaise(platform::File& file) {
 bool Exists(platform::FileSystem& fs, const std::string& path) {
   int err = 0;
   return fs.Find(path, platform::kFilterAny, err) != nullptr;
+}
+
+int detail::FindExactly(platform::FileSystem& fs, const std::string& path, platform::DirEntry& entry) {
+  int err = 0;
+  auto search = fs.Find(path, platform::kFilterAny, err);
+  if (!search || !search->Next(entry)) return err != 0 ? err : platform::kFileNotFound;
+  return entry.name == LastName(path) ? 0 : platform::kFileNotFound;
 }
 
 bool XferFile(platform::FileSystem& fs, Reporter& r, int kind, const std::string& source, const std::string& target) {

@@ -39,10 +39,8 @@ detail::Target MakeTargetDir(platform::FileSystem& fs, Reporter& r, const std::s
 // Whether a folder of exactly that name is there: a file, or a folder whose name differs only in
 // letter case (where the host keeps one spelling of a name), holds no files of this one.
 bool ExactFolderThere(platform::FileSystem& fs, const std::string& dir) {
-  int err = 0;
-  auto search = fs.Find(dir, platform::kFilterAny, err);
   platform::DirEntry e;
-  return search && search->Next(e) && (e.attr & platform::kAttrDirectory) && e.name == detail::LastName(dir);
+  return detail::FindExactly(fs, dir, e) == 0 && (e.attr & platform::kAttrDirectory);
 }
 
 }  // namespace

@@ -20,4 +20,8 @@ bool Transfer(platform::FileSystem& fs, Reporter& r, int kind, const std::string
 // The last element of a path.
 inline std::string LastName(const std::string& path) { return path.substr(path.rfind('\\') + 1); }
 
+// Looks up path under exactly its spelling: 0 with its entry, or the search's error; a name that is
+// there only in another letter case (where the host keeps one spelling) is 2.
+int FindExactly(platform::FileSystem& fs, const std::string& path, platform::DirEntry& entry);
+
 }  // namespace fileops::detail

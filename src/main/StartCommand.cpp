@@ -46,7 +46,7 @@ std::string StartFailureText(const std::string& file, int error, bool windowsPro
   else if (error == platform::kSharingViolation && windowsProgram)
     why = "Wine przygotowuje inne uruchomienie - spróbuj za chwilę"_w;
   else
-    why = "błąd "_w + std::to_string(error) + ": " + platform::ErrorText(error);
+    why = platform::ErrorNumberText(error);
   return "nie mogę uruchomić   "_w + file + "   (" + why + ")";
 }
 

@@ -22,8 +22,6 @@ std::string FailureIn(const std::string& status) {
   return status.rfind(said, 0) == 0 ? "   (" + status.substr(1) + ")" : std::string();
 }
 
-std::string ErrorOf(int code) { return "błąd "_w + std::to_string(code) + ": " + platform::ErrorText(code); }
-
 struct Failure {
   std::string why;  // empty: the step went through
   std::optional<platform::IoError> raised;
@@ -37,7 +35,7 @@ Failure Attempt(StatusKeeper& r, const std::string& what, const std::function<bo
   try {
     if (!move()) f.why = what + FailureIn(r.last);
   } catch (const platform::IoError& e) {
-    f.why = what + "   (" + ErrorOf(e.code()) + ")";
+    f.why = what + "   (" + platform::ErrorNumberText(e.code()) + ")";
     f.raised = e;
   }
   return f;
@@ -69,7 +67,7 @@ Failure PlaceBatch(selection::Context& x, StatusKeeper& r, const VersionPlaces& 
     int err = 0;
     if (!x.fs.Open(p.batch, platform::OpenMode::kReadWrite, err)) {
       if (s.attr & kProtection) x.fs.SetAttributes(p.batch, s.attr);
-      return {what + "   (" + ErrorOf(err) + ")", std::nullopt};
+      return {what + "   (" + platform::ErrorNumberText(err) + ")", std::nullopt};
     }
     s.aside = fileops::MoveAside(x.fs, r, p.batch);
     if (s.aside.empty()) {
@@ -82,7 +80,7 @@ Failure PlaceBatch(selection::Context& x, StatusKeeper& r, const VersionPlaces& 
                       [&] { return fileops::XferFile(x.fs, r, fileops::kMove, p.unpackedBatch, p.batch); });
   if (!f.failed() && !s.aside.empty()) {
     if (const int err = x.fs.Erase(s.aside); err != 0)
-      x.log.Log("poprzedni plik zostaje jako   "_w + s.aside + "   (" + ErrorOf(err) + ")");
+      x.log.Log("poprzedni plik zostaje jako   "_w + s.aside + "   (" + platform::ErrorNumberText(err) + ")");
   }
   return f;
 }
@@ -95,7 +93,7 @@ void PutBackBatch(selection::Context& x, const VersionPlaces& p, const BatchStep
   if (s.written) x.fs.Erase(p.batch);
   if (!s.aside.empty()) {
     if (const int err = x.fs.Rename(s.aside, p.batch); err != 0) {
-      x.log.Log("nie mogę przywrócić pliku   "_w + p.batch + "   (" + ErrorOf(err) + ")");
+      x.log.Log("nie mogę przywrócić pliku   "_w + p.batch + "   (" + platform::ErrorNumberText(err) + ")");
       x.log.Log("poprzedni plik leży w   "_w + s.aside);
       return;
     }
@@ -122,7 +120,7 @@ void PutBack(selection::Context& x, StatusKeeper& r, const VersionPlaces& p, con
     if (err == 0) {
       x.log.Log("poprzednia wersja wróciła na miejsce   "_w + p.programDir);
     } else {
-      if (cleared) x.log.Log("nie mogę przywrócić poprzedniej wersji   ("_w + ErrorOf(err) + ")");
+      if (cleared) x.log.Log("nie mogę przywrócić poprzedniej wersji   ("_w + platform::ErrorNumberText(err) + ")");
       x.log.Log("poprzednia wersja leży w   "_w + p.setAside);
     }
   }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "fileops/FileOps.h"
 #include "platform/errors/Errors.h"
 #include "platform/text/Cp1250.h"
 #include "platform/text/NameForm.h"
@@ -54,16 +55,9 @@ void BinFile(TidyRun& run, const platform::DirEntry& e) {
 // False (after the alert) when the folder is there and its entries cannot be read: its backups
 // would stay unseen, counted as none.
 bool Walk(TidyRun& run, const std::string& mask) {
-  int err = 0;
-  auto search = run.x.fs.Find(run.source + mask, platform::kFilterAny, err);
-  platform::DirEntry e;
-  if (search) {
-    while (search->Next(e)) BinFile(run, e);
-    err = search->Error();
-  } else if (err == platform::kFileNotFound || err == platform::kPathNotFound) {
-    err = 0;
-  }
-  if (err == 0) return true;
+  const int err = fileops::ForEachEntry(run.x.fs, run.source + mask, platform::kFilterAny,
+                                        [&run](const platform::DirEntry& e) { BinFile(run, e); });
+  if (err == 0 || err == platform::kFileNotFound || err == platform::kPathNotFound) return true;
   run.x.log.LogAlert("nie mogę odczytać folderu   "_w + run.source + "   (" + platform::ErrorNumberText(err) + ")");
   return false;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fileops/FileOps.h"
 #include "platform/errors/Errors.h"
 #include "platform/text/Cp1250.h"
 #include "selection/Discovery.h"
@@ -41,16 +42,11 @@ void ScanDir(Scan& s, const std::string& path) {
   }
   // Hidden and system folders are left out by the filter. A folder that is there and cannot be
   // searched (access denied, a path past the limit) is noted, for the log to name it.
-  int err = 0;
-  std::unique_ptr<platform::DirSearch> search = s.x.fs.Find(path + "\\*.*", platform::kFilterFolders, err);
-  if (search) {
-    platform::DirEntry entry;
-    while (search->Next(entry)) ScanEntry(s, path, entry);
-    err = search->Error();
-  } else if (err == platform::kFileNotFound || err == platform::kPathNotFound || err == platform::kNoMoreFiles) {
-    err = 0;  // an empty drive, or a folder gone meanwhile
-  }
-  if (err != 0) s.unsearched.push_back({path, err});
+  const int err = fileops::ForEachEntry(s.x.fs, path + "\\*.*", platform::kFilterFolders,
+                                        [&s, &path](const platform::DirEntry& entry) { ScanEntry(s, path, entry); });
+  // An empty drive, or a folder gone meanwhile, held nothing to search.
+  if (err != 0 && err != platform::kFileNotFound && err != platform::kPathNotFound && err != platform::kNoMoreFiles)
+    s.unsearched.push_back({path, err});
 }
 
 void ScanEntry(Scan& s, const std::string& p, const platform::DirEntry& entry) {

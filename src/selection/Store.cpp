@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "fileops/FileOps.h"
 #include "platform/text/Cp1250.h"
 #include "platform/errors/Errors.h"
 #include "platform/text/Format.h"
@@ -85,18 +86,10 @@ void FindStore(Context& x, int framed) {
   if (NeedProg(x)) return;
   SetListCaption(x.ui.Pr, x.ui.Prx, "w   " + c.StoreDir + "   są następujące wersje   "_w + c.Prog + ":");
   x.ui.Prx->clear();
-  int err = 0;
-  std::unique_ptr<platform::DirSearch> search =
-      x.fs.Find(c.StoreDir + "\\" + c.Prog + "*.exe", platform::kFilterAny, err);
-  if (search) {
-    platform::DirEntry entry;
-    while (search->Next(entry)) AddInstallerLine(x, entry);
-    err = search->Error();
-  } else if (err == platform::kFileNotFound) {
-    err = 0;  // no installer of the program yet
-  }
-  // An installer left unlisted would look like none.
-  if (err != 0) x.log.Log("nie mogę odczytać folderu   "_w + c.StoreDir + "   (" + platform::ErrorNumberText(err) + ")");
+  const int err = fileops::ForEachEntry(x.fs, c.StoreDir + "\\" + c.Prog + "*.exe", platform::kFilterAny,
+                                        [&x](const platform::DirEntry& entry) { AddInstallerLine(x, entry); });
+  // An installer left unlisted would look like none; no match is no installer of the program yet.
+  if (err != 0 && err != platform::kFileNotFound) x.log.Log("nie mogę odczytać folderu   "_w + c.StoreDir + "   (" + platform::ErrorNumberText(err) + ")");
 }
 
 }  // namespace selection

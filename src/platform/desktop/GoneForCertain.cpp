@@ -2,18 +2,12 @@
 
 #include <cstdint>
 
+#include "platform/drives/WinPath.h"
 #include "platform/errors/Errors.h"
 
 namespace platform {
 
 namespace {
-
-// "E:\Vomar\VJC\JC.bat" -> "E:\Vomar\VJC"; a root keeps its backslash ("E:\").
-std::string ParentOf(const std::string& path) {
-  const std::size_t slash = path.rfind('\\');
-  if (slash == std::string::npos) return {};
-  return slash <= 2 ? path.substr(0, slash + 1) : path.substr(0, slash);
-}
 
 bool IsRoot(const std::string& path) { return path.size() == 3 && path[1] == ':' && path[2] == '\\'; }
 
@@ -24,14 +18,13 @@ bool GoneForCertain(FileSystem& fs, const std::string& target) {
   const int onTarget = fs.GetAttributes(target, attr);
   if (onTarget == kFileNotFound) return true;  // the file's folder answered, without it
   if (onTarget != kPathNotFound) return false;
-  const std::string folder = ParentOf(target);
+  const std::string folder = ParentFolder(target);
   if (folder.empty() || IsRoot(folder) || fs.GetAttributes(folder, attr) != kFileNotFound) return false;
-  const std::string parent = ParentOf(folder);
+  const std::string parent = ParentFolder(folder);
   if (!IsRoot(parent)) return true;
   // A share not mounted yet is an empty folder: its root must show something of the drive.
   int err = 0;
   return fs.Find(parent + "*", kFilterAny, err) != nullptr;
 }
-
 
 }  // namespace platform

@@ -34,6 +34,14 @@ int ParseWinPath(std::string_view path, bool lastIsPattern, WinPath& out);
 // The length of the normalised path "C:\a\b" (of "C:\" for the root).
 std::size_t WinPathLength(const WinPath& path);
 
+// The folder that holds what path names: "E:\Vomar\VJC\JC.bat" -> "E:\Vomar\VJC"; a root keeps its
+// backslash ("E:\f.txt" -> "E:\"); "" for a path without a backslash.
+inline std::string ParentFolder(const std::string& path) {
+  const std::size_t slash = path.rfind('\\');
+  if (slash == std::string::npos) return {};
+  return slash <= 2 ? path.substr(0, slash + 1) : path.substr(0, slash);
+}
+
 // True when a Windows-1250 name holds a character that Windows forbids in names (wildcards included).
 bool HasInvalidNameChar(std::string_view name);
 

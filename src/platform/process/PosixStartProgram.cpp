@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include "platform/drives/WinPath.h"
 #include "platform/errors/Errors.h"
 #include "platform/errors/PosixErrors.h"
 #include "platform/state/XdgFolders.h"
@@ -143,7 +144,7 @@ int StartAndWait(FileSystem& fs, const std::string& file, const StartSettings& s
   struct stat st;
   if (stat(host.c_str(), &st) != 0) return WinErrorOfErrno(errno);
   if (!S_ISREG(st.st_mode)) return kBadExeFormat;
-  const std::string workDir = FolderOfProgram(file);
+  const std::string workDir = ParentFolder(file);
   std::string hostWorkDir;
   if (int err = fs.HostPath(workDir, hostWorkDir)) return err == kFileNotFound ? kPathNotFound : err;
 

@@ -30,12 +30,6 @@ constexpr char kReadyMark[] = "vomar-instalator.ready";
 const std::set<std::string> kWineOwnNames = {"windows", "users", "programdata", "program files",
                                              "program files (x86)"};
 
-std::string Lower(std::string s) {
-  for (char& ch : s)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
-  return s;
-}
-
 int MakeDirs(const std::string& path) {
   for (std::size_t i = 1; i <= path.size(); ++i) {
     if (i != path.size() && path[i] != '/') continue;
@@ -161,7 +155,7 @@ int KeepCInStep(const WinePlan& plan, std::vector<std::string>& hidden) {
       const std::string target = LinkTarget(path);
       const bool ours = !target.empty() && target == base + "/" + name;
       if (!ours) {
-        wineOwn.insert(Lower(name));
+        wineOwn.insert(WineLower(name));
       } else if (!names.count(name)) {
         if (unlink(path.c_str()) != 0 && errno != ENOENT) result = WinErrorOfErrno(errno);
       }
@@ -169,7 +163,7 @@ int KeepCInStep(const WinePlan& plan, std::vector<std::string>& hidden) {
     closedir(dir);
   }
   for (const std::string& name : names) {
-    const std::string lower = Lower(name);
+    const std::string lower = WineLower(name);
     if (kWineOwnNames.count(lower) || wineOwn.count(lower)) {
       hidden.push_back(name);
       continue;

@@ -20,16 +20,10 @@ namespace {
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::string Lower(std::string s) {
-  for (char& ch : s)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
-  return s;
-}
-
 }  // namespace
 
 std::string WineLoaderFailure(const std::string& tail, const std::string& fileName) {
-  const std::string name = Lower(fileName);
+  const std::string name = WineLower(fileName);
   std::size_t i = 0;
   while (i < tail.size()) {
     std::size_t end = tail.find('\n', i);
@@ -42,7 +36,7 @@ std::string WineLoaderFailure(const std::string& tail, const std::string& fileNa
     // program's file, the libraries it needs, or a file Wine can only hand to the shell.
     const bool failed = Contains(line, "wine: could not load ") || Contains(line, "Application could not be started") ||
                         ((line.rfind("wine: ", 0) == 0 || Contains(line, "err:module:LdrInitializeThunk")) &&
-                         !name.empty() && Contains(Lower(line), name));
+                         !name.empty() && Contains(WineLower(line), name));
     if (failed) return line.size() > 200 ? line.substr(0, 200) : line;
   }
   return {};

@@ -36,14 +36,6 @@ struct StartReport {
 // the variable is unset); on Windows %APPDATA%\vomar-instalator\dosbox.conf.
 std::string OfficeDosSettings();
 
-// The folder an installed program runs in, its own: "E:\Vomar\VJC\JC.bat" -> "E:\Vomar\VJC"; a
-// file in a root keeps the root's backslash.
-inline std::string FolderOfProgram(const std::string& file) {
-  const std::size_t slash = file.rfind('\\');
-  if (slash == std::string::npos) return {};
-  return slash <= 2 ? file.substr(0, slash + 1) : file.substr(0, slash);
-}
-
 // Starts file (a Windows path) and waits until it has ended. 0, or a Windows error number of a
 // program that could not be started: 2 or 3 when there is no such file, 216 for a DOS program
 // without a DOS machine, 193 for a Windows program without wine (report.kind says which program it

@@ -7,6 +7,7 @@
 #include "platform/process/ProgramKind.h"
 #include "platform/process/ProgramOutput.h"
 #include "platform/process/Win32DosBox.h"
+#include "platform/process/Win32ProgramPaths.h"
 #include "platform/text/Win32Text.h"
 
 namespace platform {
@@ -71,19 +72,9 @@ int Win32Shell::Open(const std::string& file, const std::string& workDir) {
   lastRun_.clear();
   lastMessage_.clear();
 
-  std::string host;
-  if (int err = fs_.HostPath(file, host)) return err;
+  std::string host, hostFolder;
+  if (int err = ProgramHostPaths(fs_, file, workDir, host, hostFolder)) return err;
   const std::wstring path = Utf8ToWide(host);
-  const DWORD attr = GetFileAttributesW(path.c_str());
-  if (attr == INVALID_FILE_ATTRIBUTES) return static_cast<int>(GetLastError());
-  if (attr & FILE_ATTRIBUTE_DIRECTORY) return kBadExeFormat;
-  std::string hostFolder;
-  if (!workDir.empty()) {
-    const int err = fs_.HostPath(workDir, hostFolder);
-    if (err) return err == kFileNotFound ? kPathNotFound : err;
-    const DWORD dir = GetFileAttributesW(Utf8ToWide(hostFolder).c_str());
-    if (dir == INVALID_FILE_ATTRIBUTES || !(dir & FILE_ATTRIBUTE_DIRECTORY)) return kPathNotFound;
-  }
   const std::wstring folder = Utf8ToWide(hostFolder);
 
   ProgramKind kind;

@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include "platform/drives/WinPath.h"
 #include "platform/errors/Errors.h"
 #include "platform/process/DosMachine.h"
 #include "platform/process/Win32DosBox.h"
 #include "platform/process/Win32Job.h"
+#include "platform/process/Win32ProgramPaths.h"
 #include "platform/text/Win32Text.h"
 
 namespace platform {
@@ -20,15 +22,10 @@ std::string OfficeDosSettings() {
 int StartAndWait(FileSystem& fs, const std::string& file, const StartSettings& settings, StartReport& report) {
   ProgramKind& kind = report.kind;
   kind = ProgramKind::kNone;
-  std::string host;
-  if (int err = fs.HostPath(file, host)) return err;
+  const std::string workDir = ParentFolder(file);
+  std::string host, hostFolder;
+  if (int err = ProgramHostPaths(fs, file, workDir, host, hostFolder)) return err;
   const std::wstring path = Utf8ToWide(host);
-  const DWORD attr = GetFileAttributesW(path.c_str());
-  if (attr == INVALID_FILE_ATTRIBUTES) return static_cast<int>(GetLastError());
-  if (attr & FILE_ATTRIBUTE_DIRECTORY) return kBadExeFormat;
-  const std::string workDir = FolderOfProgram(file);
-  std::string hostFolder;
-  if (int err = fs.HostPath(workDir, hostFolder)) return err == kFileNotFound ? kPathNotFound : err;
   const std::wstring folder = Utf8ToWide(hostFolder);
 
   std::string head;

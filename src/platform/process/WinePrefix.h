@@ -23,6 +23,13 @@
 
 namespace platform {
 
+// A host name as Wine compares names: ASCII letters in lower case, any other byte as it is.
+inline std::string WineLower(std::string s) {
+  for (char& ch : s)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+  return s;
+}
+
 struct WinePlan {
   std::string prefix;   // WINEPREFIX
   bool own = false;     // the tool's own prefix, which the tool makes, keeps in step and ends
