@@ -14,6 +14,7 @@
 #include "platform/desktop/Win32ShellLink.h"
 #include "platform/errors/Errors.h"
 #include "platform/process/Win32CommandLine.h"
+#include "platform/state/OwnFiles.h"
 #include "platform/text/Cp1250.h"
 #include "platform/text/Win32Text.h"
 
@@ -34,23 +35,6 @@ bool SameName(const std::wstring& a, const std::wstring& b) { return _wcsicmp(a.
 std::wstring NameOf(const std::wstring& path) {
   const std::size_t slash = path.find_last_of(L"\\/");
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-bool IsDir(const std::wstring& path) {
-  const DWORD attr = GetFileAttributesW(path.c_str());
-  return attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-int MakeDirs(const std::wstring& path) {
-  for (std::size_t i = 3; i <= path.size(); ++i) {
-    if (i != path.size() && path[i] != L'\\') continue;
-    const std::wstring part = path.substr(0, i);
-    // A folder on the way may be there without the user's right to make one in its parent.
-    if (IsDir(part)) continue;
-    if (!CreateDirectoryW(part.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-      return static_cast<int>(GetLastError());
-  }
-  return kOk;
 }
 
 // The file written and on the disk before it takes its name.
@@ -119,7 +103,7 @@ int StartMenu::Add(const MenuItem& item, std::string& written) {
     if (HasControl(*s)) return kInvalidName;
   // The code is read back as the tip's first word.
   if (item.code.empty() || item.target.empty() || item.code.find(' ') != std::string::npos) return kInvalidParameter;
-  if (int err = MakeDirs(folder_)) return err;
+  if (int err = MakeOwnFolders(WideToUtf8(folder_))) return err;
 
   const std::vector<Entry> entries = Entries();
   const Entry* same = nullptr;
