@@ -269,6 +269,10 @@ const Contract kContracts[] = {
     {"NoMatchAtAll", [](ContractTest& t) { return t.Search("C:\\tylko\\*.doc", 0); }, kFileNotFound},
     {"OneMissingName", [](ContractTest& t) { return t.Search("C:\\d\\nie-ma.txt", kFilterAny); }, kFileNotFound},
     {"SearchInMissingFolder", [](ContractTest& t) { return t.Search("C:\\brak\\*.*", kFilterAny); }, kPathNotFound},
+    // A walk that meets a file where it searches a folder must not take it for a folder not there.
+    {"SearchInAFileAsAFolder", [](ContractTest& t) { return t.Search("C:\\d\\plik.txt\\*", kFilterAny); }, kDirectory},
+    {"SearchInAFileAsAFolderSpeltOtherwise",
+     [](ContractTest& t) { return t.Search("C:\\D\\PLIK.TXT\\*.*", kFilterFolders); }, kDirectory},
     {"EmptyFolderListsItsDots", [](ContractTest& t) { return t.Search("C:\\pusty\\*.*", kFilterAny); }, kOk,
      Lists({".", ".."})},
     {"DotsAreFoldersToPlainFiles", [](ContractTest& t) { return t.Search("C:\\pusty\\*", 0); }, kNoMoreFiles},
