@@ -219,7 +219,7 @@ TEST_F(Discovery, ADriveThatIsAFileIsNamedUnsearched) {
   std::filesystem::remove_all(w.drives.Host('D'));
   std::ofstream(w.drives.Host('D')) << "plik";
   ScanFor("VJC", 'D');
-  EXPECT_TRUE(Logged("  nie mogę przeszukać   D:   (błąd 267: nieprawidłowa nazwa katalogu)"_w)) << ::testing::PrintToString(w.LogFrom(logFrom));
+  EXPECT_TRUE(Logged("  nie mogę przeszukać   D:   (błąd 267: nieprawidłowa nazwa katalogu)")) << ::testing::PrintToString(w.LogFrom(logFrom));
 }
 
 TEST_F(Discovery, TheStatusLineShowsOnlyPathsOfAtMostSixteenCharacters) {
