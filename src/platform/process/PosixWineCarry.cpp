@@ -284,15 +284,14 @@ int CarryToOffice(const WinePlan& plan, std::vector<std::string>& told) {
     }
   for (const std::string& name : Names(plan.officeC))
     if (name.rfind(c.tag, 0) == 0) RemoveTree(c.base + "/" + name);  // left by a carry cut short
-  const std::vector<std::string> inPrefix = Names(c.driveC);
-  for (const std::string& name : inPrefix) {
-    if (IsWineOwnName(name)) continue;
+  const std::string freshLink = c.driveC + "/" + c.tag + "link";  // a link made whole, then renamed into place
+  unlink(freshLink.c_str());
+  for (const std::string& name : Names(c.driveC)) {
+    if (IsWineOwnName(name) || name.rfind(c.tag, 0) == 0) continue;
     const std::string from = c.driveC + "/" + name, to = c.base + "/" + name;
-    if (CarryEntry(c, from, to)) {
-      const std::string fresh = from + ".new";
-      unlink(fresh.c_str());
-      if (symlink(to.c_str(), fresh.c_str()) != 0 || rename(fresh.c_str(), from.c_str()) != 0) unlink(fresh.c_str());
-    }
+    if (CarryEntry(c, from, to) &&
+        (symlink(to.c_str(), freshLink.c_str()) != 0 || rename(freshLink.c_str(), from.c_str()) != 0))
+      unlink(freshLink.c_str());
   }
   // A file of the office's C: whose link the program erased: erased on the office's C: too,
   // unless the office changed it meanwhile.

@@ -128,8 +128,8 @@ TEST_F(FileSystemTest, FlushesOfFilesFoldersAndVolumes) {
 // A volume's flush after an operation is not stopped by a file that an earlier one wrote and that
 // now takes no writer (a program installed before and running from it), then or later.
 TEST_F(FileSystemTest, AVolumeFlushPassesAFileAnotherHolds) {
+  for (const char* folder : {"C:\\d", "C:\\rok"}) ASSERT_EQ(fs_.MakeDir(folder), 0);
   for (const char* path : {"C:\\d\\VGi.exe", "C:\\rok\\dane.dbf"}) {
-    if (std::string(path).find("rok") != std::string::npos) ASSERT_EQ(fs_.MakeDir("C:\\rok"), 0);
     int err = 0;
     auto f = fs_.Open(path, OpenMode::kCreate, err);
     ASSERT_TRUE(f) << err;
