@@ -1,12 +1,10 @@
 // What a Windows program made, replaced or removed at the top of the tool's prefix's C: (drive_c)
 // is carried to the office's C: and linked back, once no program runs in the prefix.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -16,6 +14,7 @@
 
 #include "platform/errors/Errors.h"
 #include "platform/errors/PosixErrors.h"
+#include "platform/process/PosixHostFolder.h"
 #include "platform/process/WinePrefix.h"
 #include "platform/text/Cp1250.h"
 
@@ -39,24 +38,6 @@ struct Carry {
   int result = kOk;
 };
 
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (const dirent* d = readdir(dir)) {
-      const std::string name = d->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-  }
-  return names;
-}
-
-std::string LinkOf(const std::string& link) {
-  char buf[PATH_MAX];
-  const ssize_t n = readlink(link.c_str(), buf, sizeof buf);
-  return n < 0 ? std::string() : std::string(buf, static_cast<std::size_t>(n));
-}
-
 std::string Parent(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == 0 ? "/" : path.substr(0, slash);
@@ -77,7 +58,7 @@ void RemoveTree(const std::string& path) {
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return;
   if (S_ISDIR(st.st_mode)) {
-    for (const std::string& name : Names(path)) RemoveTree(path + "/" + name);
+    for (const std::string& name : FolderNames(path)) RemoveTree(path + "/" + name);
     rmdir(path.c_str());
   } else {
     unlink(path.c_str());
@@ -92,10 +73,10 @@ bool Later(const struct timespec& a, const struct timespec& b) {
 int CopyOver(const std::string& from, const std::string& to) {
   struct stat st;
   if (lstat(from.c_str(), &st) != 0) return WinErrorOfErrno(errno);
-  if (S_ISLNK(st.st_mode)) return symlink(LinkOf(from).c_str(), to.c_str()) == 0 ? kOk : WinErrorOfErrno(errno);
+  if (S_ISLNK(st.st_mode)) return symlink(LinkTarget(from).c_str(), to.c_str()) == 0 ? kOk : WinErrorOfErrno(errno);
   if (S_ISDIR(st.st_mode)) {
     if (mkdir(to.c_str(), st.st_mode & 07777) != 0) return WinErrorOfErrno(errno);
-    for (const std::string& name : Names(from))
+    for (const std::string& name : FolderNames(from))
       if (int err = CopyOver(from + "/" + name, to + "/" + name)) return err;
     return FsyncFolder(to);
   }
@@ -201,7 +182,7 @@ bool CarryEntry(Carry& c, const std::string& from, const std::string& to) {
   if (lstat(from.c_str(), &s) != 0) return true;
   const bool there = lstat(to.c_str(), &d) == 0;
   if (S_ISLNK(s.st_mode)) {
-    const std::string target = LinkOf(from);
+    const std::string target = LinkTarget(from);
     if (target == to) return false;  // the office's entry, linked
     struct stat t;
     if (target.compare(0, c.base.size() + 1, c.base + "/") == 0 && lstat(target.c_str(), &t) == 0) {
@@ -230,10 +211,10 @@ bool CarryEntry(Carry& c, const std::string& from, const std::string& to) {
   }
   if (S_ISDIR(s.st_mode) && S_ISDIR(d.st_mode)) {
     // Made by the program and by the office alike: what is in it goes in one by one.
-    for (const std::string& name : Names(Parent(to)))
+    for (const std::string& name : FolderNames(Parent(to)))
       if (name.rfind(c.tag, 0) == 0) RemoveTree(Parent(to) + "/" + name);
     bool all = true;
-    for (const std::string& name : Names(from)) all = CarryEntry(c, from + "/" + name, to + "/" + name) && all;
+    for (const std::string& name : FolderNames(from)) all = CarryEntry(c, from + "/" + name, to + "/" + name) && all;
     return all && rmdir(from.c_str()) == 0;
   }
   if (S_ISREG(s.st_mode) && S_ISREG(d.st_mode)) {
@@ -282,11 +263,11 @@ int CarryToOffice(const WinePlan& plan, std::vector<std::string>& told) {
       c.since = mark.st_mtim;
       break;
     }
-  for (const std::string& name : Names(plan.officeC))
+  for (const std::string& name : FolderNames(plan.officeC))
     if (name.rfind(c.tag, 0) == 0) RemoveTree(c.base + "/" + name);  // left by a carry cut short
   const std::string freshLink = c.driveC + "/" + c.tag + "link";  // a link made whole, then renamed into place
   unlink(freshLink.c_str());
-  for (const std::string& name : Names(c.driveC)) {
+  for (const std::string& name : FolderNames(c.driveC)) {
     if (IsWineOwnName(name) || name.rfind(c.tag, 0) == 0) continue;
     const std::string from = c.driveC + "/" + name, to = c.base + "/" + name;
     if (CarryEntry(c, from, to) &&
@@ -310,7 +291,7 @@ int CarryEnded(const WinePlan& plan) {
   if (!plan.own) return kOk;
   std::string links;
   const std::string driveC = plan.prefix + "/drive_c";
-  for (const std::string& name : Names(driveC)) {
+  for (const std::string& name : FolderNames(driveC)) {
     struct stat st;
     if (lstat((driveC + "/" + name).c_str(), &st) == 0 && S_ISLNK(st.st_mode)) links += name + "\n";
   }

@@ -19,6 +19,7 @@
 
 #include "platform/errors/Errors.h"
 #include "platform/errors/PosixErrors.h"
+#include "platform/process/PosixHostFolder.h"
 #include "platform/state/XdgFolders.h"
 
 namespace platform {
@@ -33,12 +34,6 @@ int MakeDirs(const std::string& path) {
     if (mkdir(path.substr(0, i).c_str(), 0755) != 0 && errno != EEXIST) return WinErrorOfErrno(errno);
   }
   return kOk;
-}
-
-std::string LinkTarget(const std::string& link) {
-  char buf[PATH_MAX];
-  const ssize_t n = readlink(link.c_str(), buf, sizeof buf);
-  return n < 0 ? std::string() : std::string(buf, static_cast<std::size_t>(n));
 }
 
 // Points link at target; a wrong link is replaced by a rename, so a run at the same moment sees
@@ -76,21 +71,9 @@ std::string PrefixKey(const DriveMap& map) {
   return c ? "C=" + *c : std::string();
 }
 
-std::vector<std::string> Entries(const std::string& folder) {
-  std::vector<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (const dirent* d = readdir(dir)) {
-      const std::string name = d->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-  }
-  return names;
-}
-
 bool HasFile(const std::string& folder) {
   struct stat st;
-  for (const std::string& name : Entries(folder)) {
+  for (const std::string& name : FolderNames(folder)) {
     const std::string path = folder + "/" + name;
     if (lstat(path.c_str(), &st) != 0) continue;
     if (S_ISDIR(st.st_mode) ? HasFile(path) : !S_ISLNK(st.st_mode)) return true;
@@ -106,14 +89,14 @@ bool HoldsProgramData(const std::string& prefix) {
   static const std::set<std::string> kWinesProgramFiles = {"common files", "internet explorer",
                                                            "windows media player", "windows nt"};
   struct stat st;
-  for (const std::string& name : Entries(driveC)) {
+  for (const std::string& name : FolderNames(driveC)) {
     const std::string path = driveC + "/" + name;
     if (lstat(path.c_str(), &st) != 0 || S_ISLNK(st.st_mode)) continue;
     const std::string lower = WineLower(name);
     if (!IsWineOwnName(name)) return true;
     if ((lower == "users" || lower == "programdata") && HasFile(path)) return true;
     if (lower == "program files" || lower == "program files (x86)")
-      for (const std::string& inside : Entries(path))
+      for (const std::string& inside : FolderNames(path))
         if (!kWinesProgramFiles.count(WineLower(inside))) return true;
   }
   return false;
@@ -287,12 +270,12 @@ int ClearHalfMade(const WinePlan& plan, const DriveMap& drives, std::vector<std:
   // tree and its machine's registry are made again.
   CarryToOffice(plan, told);
   std::error_code ec;
-  for (const std::string& name : Entries(plan.prefix)) {
+  for (const std::string& name : FolderNames(plan.prefix)) {
     if (name == "drive_c" || name == "user.reg" || name.rfind("vomar-instalator.", 0) == 0) continue;
     std::filesystem::remove_all(plan.prefix + "/" + name, ec);  // a link goes, what it leads to stays
     if (ec) return WinErrorOfErrno(ec.value());
   }
-  for (const std::string& name : Entries(plan.prefix + "/drive_c")) {
+  for (const std::string& name : FolderNames(plan.prefix + "/drive_c")) {
     if (WineLower(name) != "windows") continue;
     std::filesystem::remove_all(plan.prefix + "/drive_c/" + name, ec);
     if (ec) return WinErrorOfErrno(ec.value());
@@ -308,7 +291,7 @@ int AdoptOrRemoveOthers(const WinePlan& plan, int unusedDays) {
   const time_t now = time(nullptr);
   std::string adopt;
   time_t adoptUsed = 0;
-  for (const std::string& name : Entries(wine)) {
+  for (const std::string& name : FolderNames(wine)) {
     const std::string other = wine + "/" + name;
     if (other == plan.prefix || lstat(other.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
     // Its last use is its lock's stamp, which this look must leave as it is.
@@ -323,7 +306,7 @@ int AdoptOrRemoveOthers(const WinePlan& plan, int unusedDays) {
     // A prefix of an earlier map of this C: (its drive_c links lead into it) carries the profile on.
     bool sameC = false;
     if (!made && !plan.officeC.empty())
-      for (const std::string& entry : Entries(other + "/drive_c")) {
+      for (const std::string& entry : FolderNames(other + "/drive_c")) {
         const std::string target = LinkTarget(other + "/drive_c/" + entry);
         const std::string base = plan.officeC == "/" ? std::string() : plan.officeC;
         if (!target.empty() && target == base + "/" + entry) sameC = true;

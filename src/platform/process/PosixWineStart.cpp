@@ -166,6 +166,7 @@ int WineStart::MakingEnded() {
     making_ = false;
     KeepCInStep(plan_, true, hidden_);
     CarryEnded(plan_);
+    NoteStart(plan_);
     flock(lock_, LOCK_SH);
     return kOk;
   }
