@@ -258,6 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A drive that answers with an error tells nothing about the program: the entry stays.
 TEST_F(XdgMenuTest, AnErrorOfTheDriveKeepsTheEntry) {
   drives_.WriteFile("E:\\Vomar\\VJC\\JC.bat", "@echo off\r\n");
+  drives_.WriteFile("E:\\Vomar\\VJC\\DANE.DBF", "");
   XdgMenu menu(Folder(), "/t/v", drives_.Map());
   std::string entry;
   ASSERT_EQ(menu.Add(Vjc("E:\\Vomar\\VJC"), entry), kOk);
