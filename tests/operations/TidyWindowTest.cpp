@@ -94,6 +94,19 @@ TEST_F(TidyOnWindow, AFolderThatCannotBeListedIsAnAlert) {
   EXPECT_EQ(In(kData), (Names{"faktury.b01"}));
 }
 
+// A file where the data folder should be is no folder without backups either.
+TEST_F(TidyOnWindow, AFileWhereTheDataFolderShouldBeIsAnAlert) {
+  std::filesystem::remove_all(drives.HostOf(kData));
+  drives.WriteFile(kData, "plik");
+  Choose("VJC", "dane");
+  Go();
+  const Lines log = Logged();
+  EXPECT_NE(std::find(log.begin(), log.end(),
+                      ">>> nie mogę odczytać folderu   "_w + kData + "\\   (błąd 267: nieprawidłowa nazwa katalogu) <<<"_w),
+            log.end());
+  EXPECT_EQ(drives.ReadFile(kData), "plik");
+}
+
 TEST_F(TidyOnWindow, EachTidyTakesTheNextFreeTrashFolder) {
   Choose("VJC", "dane");
   Go();

@@ -22,9 +22,11 @@
 #include "support/StandInWine.h"
 #include "support/TempDrives.h"
 #include "wine/WineHome.h"
+#include "wine/MenuStart.h"
 
 using testsupport::Ran;
 using testsupport::TempDrives;
+using WineStartCommand = winetest::MenuStart;
 
 namespace {
 
@@ -33,35 +35,6 @@ std::string WindowsProgramBytes() { return testsupport::ReadHostFile(VOMAR_WINDO
 bool Says(const std::string& err, const std::string& part) { return err.find(part) != std::string::npos; }
 
 }  // namespace
-
-class WineStartCommand : public ::testing::Test {
- protected:
-  // The command of the entry the tool writes under map for target, as a menu reads it.
-  std::vector<std::string> EntryCommand(const platform::DriveMap& map, const std::string& target) {
-    platform::XdgMenu menu(drives.Root() + "/applications", VOMAR_TOOL, map);
-    std::string written;
-    EXPECT_EQ(menu.Add({"VGi", "kadry-place", target.substr(0, target.rfind('\\')), target}, written), platform::kOk);
-    return testsupport::ExecArgv(testsupport::RawEntryValue(written, "Exec").value_or("")).value_or(
-        std::vector<std::string>{"/bin/false"});
-  }
-  // Runs it as a menu does: none of the tool's variables, no display, no Wine prefix of the user's.
-  Ran RunAsMenu(const std::vector<std::string>& argv) {
-    std::vector<std::string> lacks = testsupport::kMenuLacks;
-    lacks.push_back("WINEPREFIX");
-    return testsupport::RunCommand(argv, lacks, wine.Env(), 400);
-  }
-  testsupport::Running StartAsMenu(const std::vector<std::string>& argv) {
-    std::vector<std::string> lacks = testsupport::kMenuLacks;
-    lacks.push_back("WINEPREFIX");
-    return testsupport::StartCommand(argv, lacks, wine.Env());
-  }
-  std::vector<pid_t> WineLeft(const std::string& prefix) const {
-    return testsupport::ProcessesWith("WINEPREFIX=" + prefix);
-  }
-
-  TempDrives drives{'C', 'D', 'E'};
-  winetest::WineHome wine{drives.Root()};
-};
 
 TEST_F(WineStartCommand, OnTheOfficesCNothingOfWinesLandsAndTheProgramReachesItsFolders) {
   drives.WriteFile("E:\\Vomar\\VGQ\\VGi.exe", WindowsProgramBytes());

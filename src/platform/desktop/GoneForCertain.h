@@ -8,10 +8,11 @@
 
 namespace platform {
 
-// "No such file" for the program target (a Windows path) while its installation's parent folder
-// is there; an installation folder right in a drive's root counts only when that root is not
-// empty, for a share not mounted yet is an empty folder. Any other answer (no drive, a folder on
-// the way missing, no access, a read error) keeps the entry.
+// "No such file" for the program target (a Windows path) while every folder on the way to it is
+// there up to its installation's folder or the one above it, and that deepest folder shows
+// something: a share not mounted yet is an empty folder, at a drive's root or anywhere below it.
+// Any other answer (no drive, a folder on the way missing, an empty folder, no access, a read
+// error) keeps the entry.
 bool GoneForCertain(FileSystem& fs, const std::string& target);
 
 }  // namespace platform

@@ -59,7 +59,13 @@ bool TargetOf(const std::wstring& arguments, std::wstring& target) {
   return one && !target.empty();
 }
 
-std::wstring Tip(const MenuItem& item) { return Cp1250ToWide(item.code + " " + item.description + ", " + item.folder); }
+// The tool's text as Windows shows it: a character beyond Windows-1250 as itself, not its escape.
+std::wstring ShownWide(const std::string& text) {
+  std::wstring wide;
+  return WideOfToolPath(text, wide) == kOk ? wide : Cp1250ToWide(text);
+}
+
+std::wstring Tip(const MenuItem& item) { return ShownWide(item.code + " " + item.description + ", " + item.folder); }
 
 }  // namespace
 
@@ -86,7 +92,7 @@ std::string StartMenu::SelfPath() {
 
 std::wstring StartMenu::FileNameOf(const std::string& title) {
   std::wstring name;
-  for (wchar_t ch : Cp1250ToWide(title)) {
+  for (wchar_t ch : ShownWide(title)) {
     if (ch == L':') continue;
     name += ch < 0x20 || std::wcschr(L"\\/*?\"<>|", ch) ? L' ' : ch;
   }
@@ -122,8 +128,10 @@ int StartMenu::Add(const MenuItem& item, std::string& written) {
 
   ShellLink link;
   link.path = tool_;
-  link.arguments = kStart + QuoteArgument(Cp1250ToWide(item.target));
-  link.folder = Cp1250ToWide(item.folder);
+  std::wstring target;
+  if (int err = WideOfToolPath(item.target, target)) return err;
+  if (int err = WideOfToolPath(item.folder, link.folder)) return err;
+  link.arguments = kStart + QuoteArgument(target);
   link.description = Tip(item);
   // Written in full under a name the menu does not show, then given its own: a menu reading it at
   // the same moment, or a power cut, sees the old shortcut or the new one, never half of one.
@@ -177,8 +185,8 @@ std::vector<StartMenu::Entry> StartMenu::Entries() const {
     e.item.code = WideToCp1250(link.description.substr(0, space));
     e.item.description =
         WideToCp1250(link.description.substr(space + 1, link.description.size() - suffix.size() - space - 1));
-    e.item.folder = WideToCp1250(link.folder);
-    e.item.target = WideToCp1250(target);
+    e.item.folder = ToolPathOfWide(link.folder);
+    e.item.target = ToolPathOfWide(target);
     entries.push_back(std::move(e));
   } while (FindNextFileW(h, &found));
   FindClose(h);

@@ -155,8 +155,8 @@ class FileSystem {
   // Puts the entries of a folder on the disk (names made, erased or renamed in it), as Windows
   // flushes a folder's handle: after a rename into it, a power cut keeps the new name.
   virtual int FlushFolder(const std::string& path);
-  // Puts everything written to the volume that holds path on the disk, at once: cheaper than a
-  // flush of each file when many were written.
+  // Puts everything written below the folder path on the disk, at once: cheaper than a flush of
+  // each file when many were written. A host may flush the whole volume that holds it.
   virtual int FlushVolume(const std::string& path);
   virtual int SetAttributes(const std::string& path, uint32_t attr) = 0;
 

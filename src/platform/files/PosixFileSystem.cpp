@@ -311,7 +311,8 @@ std::unique_ptr<DirSearch> PosixFileSystem::Find(const std::string& pattern, uin
     folder = r.host;
     fd = ::open(HostC(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-      err = WinErrorOfErrno(errno, kPathNotFound);
+      // The folder is there, as a file: Windows names no missing path then, but a wrong folder.
+      err = errno == ENOTDIR ? kDirectory : WinErrorOfErrno(errno, kPathNotFound);
       if (err == kFileNotFound) err = kPathNotFound;
       return nullptr;
     }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -70,17 +71,27 @@ struct Win32FileSystem::Impl {
     };
   }
 
-  // Every file of the list of one volume, each by its name; one that has gone since needs nothing.
-  int FlushEach(wchar_t drive) {
+  // Each file of the list of one volume written below folder (a wide path), by its name; the others
+  // stay for a later flush. One that has gone since needs nothing, and one that takes no writer
+  // now (a program the tool installed is running from it) is another process's to keep.
+  int FlushEach(wchar_t drive, const std::wstring& folder) {
     auto& files = (*written)[drive];
-    for (auto it = files.begin(); it != files.end(); it = files.erase(it)) {
+    std::wstring below = folder;
+    if (below.empty() || below.back() != L'\\') below += L'\\';
+    for (auto it = files.begin(); it != files.end();) {
+      if (CompareStringOrdinal(it->c_str(), static_cast<int>(std::min(it->size(), below.size())), below.c_str(),
+                               static_cast<int>(below.size()), TRUE) != CSTR_EQUAL) {
+        ++it;
+        continue;
+      }
       Handle file(CreateFileW(it->c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
       if (!file.ok()) {
         const int e = LastError();
-        if (e == kFileNotFound || e == kPathNotFound) continue;
-        return e;
+        if (e != kFileNotFound && e != kPathNotFound && e != kSharingViolation) return e;
+      } else if (!FlushFileBuffers(file.get())) {
+        return LastError();
       }
-      if (!FlushFileBuffers(file.get())) return LastError();
+      it = files.erase(it);
     }
     return kOk;
   }
@@ -259,8 +270,8 @@ int Win32FileSystem::FlushVolume(const std::string& path) {
     impl_->written->erase(drive);
     return kOk;
   }
-  // Only an administrator may flush a whole volume.
-  return impl_->FlushEach(drive);
+  // Only an administrator may flush a whole volume: then what was written below path.
+  return impl_->FlushEach(drive, wide);
 }
 
 }  // namespace platform

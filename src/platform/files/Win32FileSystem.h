@@ -11,9 +11,10 @@
 //   filter answers 18. Stamps take the summer or winter time of their own date.
 // - FlushFolder flushes the folder's handle: NTFS keeps its names, renames and erasures in its
 //   journal, which the flush puts on the disk. FlushVolume flushes the volume's handle where
-//   Windows lets it (an administrator); otherwise every file this object has written on that
-//   volume since its last volume flush, each by its name (a file renamed after it was written is
-//   flushed by whoever renames it, as the layer's callers do).
+//   Windows lets it (an administrator); otherwise every file this object has written below the
+//   path it is given since the last flush that took it, each by its name (a file renamed after it
+//   was written is flushed by whoever renames it, as the layer's callers do). A file that takes no
+//   writer now (32: a program runs from it) is passed by: its holder keeps it.
 // - ReadFoldersAhead reads nothing ahead: Windows' own cache and read-ahead serve a walk.
 // One object serves one thread.
 

@@ -95,6 +95,7 @@ int PosixShell::Open(const std::string& file, const std::string& workDir) {
     auto wine = std::make_shared<WineStart>();
     if (int err = wine->Prepare(drives_, host, folder.empty() ? host.substr(0, host.rfind('/')) : folder, 2000))
       return err;
+    TellCarried(*wine);
     const bool making = wine->NeedsMaking();
     if (int err = Launch(wine->Next(), HasDisplay(), {}, {}, wine)) return err;
     if (making) {
@@ -199,6 +200,7 @@ void PosixShell::End(std::vector<Started>::iterator first, std::vector<Started>:
       RemoveRunFiles(it->files, it->folders);
     }
     if (it->pidfd >= 0) close(it->pidfd);
+    if (it->wine && it->group != making_) it->wine->CarryAfterRun();
   }
   started_.erase(first, last);
 }
@@ -237,9 +239,18 @@ void PosixShell::SetOutput(int fd) {
   output_ = fd;
 }
 
+void PosixShell::TellCarried(WineStart& wine) {
+  for (const std::string& line : wine.TakeCarried()) told_ = line;
+}
+
 void PosixShell::ForgetEnded() {
   for (auto it = started_.begin(); it != started_.end();) {
     if (Ended(*it, 0)) {
+      // What the program left on Wine's C: goes to the office's once its run has ended.
+      if (it->wine && it->group != making_) {
+        it->wine->CarryAfterRun();
+        TellCarried(*it->wine);
+      }
       if (it->lifeline >= 0) close(it->lifeline);
       if (it->pidfd >= 0) close(it->pidfd);
       it = started_.erase(it);

@@ -48,6 +48,7 @@ class PosixShell : public Shell {
   static bool Ended(const Started& s, int ms);  // waits up to ms for the group's leader to end
   void End(std::vector<Started>::iterator first, std::vector<Started>::iterator last);
   void ForgetEnded();
+  void TellCarried(WineStart& wine);
   void SetOutput(int fd);
   // Once the making of a Wine prefix has ended: starts the program that waited for it.
   void Advance();

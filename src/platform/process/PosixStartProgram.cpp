@@ -95,7 +95,12 @@ int StartWindowsProgram(const std::string& host, const std::string& hostWorkDir,
   if (!settings.drives) return kBadExeFormat;
   const HeldSignals held;
   WineStart wine;
-  if (int err = wine.Prepare(*settings.drives, host, hostWorkDir, settings.wineMakingMs)) return err;
+  const int prepared = wine.Prepare(*settings.drives, host, hostWorkDir, settings.wineMakingMs);
+  for (const std::string& line : wine.TakeCarried()) Tell(settings, line);
+  if (prepared) {
+    report.told = wine.Told();
+    return prepared;
+  }
   const std::string prefix = Utf8ToCp1250(wine.Plan().prefix);
   if (wine.NeedsMaking()) {
     Tell(settings, "przygotowuję Wine (pierwsze uruchomienie, najwyżej "_w + std::to_string(settings.wineMakingMs / 1000) +
@@ -125,6 +130,7 @@ int StartWindowsProgram(const std::string& host, const std::string& hostWorkDir,
   wine.Spawned();
   if (WaitForGroup(started, held, wine.Next(), -1) != Waited::kEnded) return kOk;
   const int err = wine.ProgramEnded();
+  for (const std::string& line : wine.TakeCarried()) Tell(settings, line);
   if (err) report.told = wine.Told();
   return err;
 }

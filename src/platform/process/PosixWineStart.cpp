@@ -16,7 +16,12 @@
 
 namespace platform {
 
+using namespace literals;
+
 namespace {
+
+// A prefix of the tool's unused this long, holding nothing of a program's, is removed.
+constexpr int kUnusedPrefixDays = 60;
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -93,17 +98,36 @@ int WineStart::Prepare(const DriveMap& drives, const std::string& host, const st
     // of the command.
     if (const std::string server = FindInPath("wineserver"); !server.empty())
       end = {"/bin/sh", "-c", "\"$0\" -k; exec \"$0\" -w", server};
-    if (int err = LockPrefix(plan_, false, lockWaitMs, lock_)) return err;
-    if (!PrefixReady(plan_)) {
-      // Made by one start at a time; another may have made it while this one waited.
-      close(lock_);
-      lock_ = -1;
-      if (int err = LockPrefix(plan_, true, lockWaitMs, lock_)) return err;
+    // Alone in the prefix, a start carries what the runs before it left and sets the letters of its
+    // map; beside other runs it takes the prefix as they have it.
+    bool alone = LockPrefix(plan_, true, 0, lock_) == kOk;
+    if (!alone) {
+      if (int err = LockPrefix(plan_, false, lockWaitMs, lock_)) return err;
+      if (!PrefixReady(plan_)) {
+        // Made by one start at a time; another may have made it while this one waited.
+        close(lock_);
+        lock_ = -1;
+        if (int err = LockPrefix(plan_, true, lockWaitMs, lock_)) return err;
+        alone = true;
+      }
+    }
+    if (!alone) {
+      if (!LettersAre(plan_, drives_)) {
+        told_ = "w Wine działa już program z innym przydziałem liter dysków"_w;
+        return kSharingViolation;
+      }
+      KeepCInStep(plan_, false, hidden_);
+    } else {
+      AdoptOrRemoveOthers(plan_, kUnusedPrefixDays);
       if (PrefixReady(plan_)) {
+        CarryToOffice(plan_, carried_);
+        if (int err = SetLetters(plan_, drives_)) return err;
+        KeepCInStep(plan_, true, hidden_);
+        CarryEnded(plan_);
         flock(lock_, LOCK_SH);
       } else {
         making_ = true;
-        if (int err = ClearHalfMade(plan_, drives_)) return err;
+        if (int err = ClearHalfMade(plan_, drives_, carried_)) return err;
         makingRequest_.argv = {wine, "wineboot", "--init"};
         makingRequest_.folder = plan_.prefix + "/drive_c";
         makingRequest_.env = WineEnvironment(plan_, true);
@@ -111,9 +135,10 @@ int WineStart::Prepare(const DriveMap& drives, const std::string& host, const st
         makingRequest_.endArgv = end;
         makingRequest_.endLock = lock_;
         if (int err = OpenStep(makingStep_, makingRequest_)) return err;
+        KeepCInStep(plan_, true, hidden_);
       }
     }
-    KeepCInStep(plan_, hidden_);
+    NoteStart(plan_);
     programRequest_.endArgv = end;
     programRequest_.endLock = lock_;
   }
@@ -139,8 +164,10 @@ int WineStart::MakingEnded() {
                     stat((plan_.prefix + "/system.reg").c_str(), &reg) == 0;
   if (made && MarkReady(plan_) == kOk) {
     making_ = false;
+    KeepCInStep(plan_, true, hidden_);
+    CarryEnded(plan_);
+    NoteStart(plan_);
     flock(lock_, LOCK_SH);
-    KeepCInStep(plan_, hidden_);
     return kOk;
   }
   told_ = LastLine(makingStep_.output);
@@ -155,7 +182,19 @@ int WineStart::MakingEnded() {
   return kDllInitFailed;
 }
 
+void WineStart::CarryAfterRun() {
+  if (!plan_.own) return;
+  // Only the last run to end carries: another still running would be cut off from what it made.
+  int fd = -1;
+  if (LockPrefix(plan_, true, 0, fd) != kOk) return;
+  CarryToOffice(plan_, carried_);
+  KeepCInStep(plan_, true, hidden_);
+  CarryEnded(plan_);
+  close(fd);
+}
+
 int WineStart::ProgramEnded() {
+  CarryAfterRun();
   const int st = ExitStatus(programStep_);
   if (st == -1 || !WIFEXITED(st) || WEXITSTATUS(st) == 0) return kOk;
   const std::string line = WineLoaderFailure(OutputTail(programStep_.output), fileName_);

@@ -38,9 +38,15 @@ class WineStart {
 
   // After the making has ended: 0 when the prefix is ready now, else 1114 with Told().
   int MakingEnded();
-  // After the program has ended: 0, or 1114 when Wine did not run it (Told() says why). A prefix
-  // Wine cannot start in is made afresh by the next start.
+  // After the program has ended: carries what it left on Wine's C: to the office's when no other
+  // run is in the prefix (Carried()); 0, or 1114 when Wine did not run it (Told() says why). A
+  // prefix Wine cannot start in is made afresh by the next start.
   int ProgramEnded();
+  // The carry alone, for a run whose Wine's own words are not read.
+  void CarryAfterRun();
+  // What the carries of this start could not carry or kept beside the office's (Windows-1250);
+  // TakeCarried hands them over once.
+  std::vector<std::string> TakeCarried() { return std::move(carried_); }
   // Wine's own line about a failure, in Windows-1250.
   const std::string& Told() const { return told_; }
   // The descriptor of what the step spawned last writes, for its last line.
@@ -63,7 +69,7 @@ class WineStart {
   int lock_ = -1;
   Step makingStep_, programStep_;
   SpawnRequest makingRequest_, programRequest_;
-  std::vector<std::string> hidden_;
+  std::vector<std::string> hidden_, carried_;
   std::string told_;
 };
 

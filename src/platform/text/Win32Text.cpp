@@ -68,6 +68,19 @@ int WideOfToolPath(std::string_view path, std::wstring& wide) {
   return kOk;
 }
 
+std::string ToolPathOfWide(std::wstring_view path) {
+  std::string tool;
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = path.find(L'\\', start);
+    const std::wstring_view part = path.substr(start, slash == std::wstring_view::npos ? slash : slash - start);
+    // The drive's "C:" is no name.
+    tool += start == 0 && part.size() == 2 && part[1] == L':' ? WideToCp1250(part) : ToolNameOfWide(part);
+    if (slash == std::wstring_view::npos) return tool;
+    tool += '\\';
+    start = slash + 1;
+  }
+}
+
 std::wstring Utf8ToWide(std::string_view utf8) { return ToWide(CP_UTF8, utf8); }
 
 std::string WideToUtf8(std::wstring_view text) {

@@ -22,6 +22,8 @@ std::string ToolNameOfWide(std::wstring_view name);
 // Windows would strip), or a byte the code page leaves undefined, is 123: Windows would read such a
 // path as another name.
 int WideOfToolPath(std::string_view path, std::wstring& wide);
+// A wide path ("C:\Users\Олена\x") in the tool's form: each name as ToolNameOfWide makes it.
+std::string ToolPathOfWide(std::wstring_view path);
 
 std::wstring Utf8ToWide(std::string_view utf8);
 std::string WideToUtf8(std::wstring_view text);

@@ -122,6 +122,7 @@ TEST_F(XdgMenuTest, TheMapTravelsWithTheEntryWhereverItCameFrom) {
 TEST_F(XdgMenuTest, OneEntryPerInstallationAndTheFolderNamedWhenAProgramHasSeveral) {
   drives_.WriteFile("E:\\Vomar\\VJC\\JC.bat", "@echo off\r\n");
   drives_.WriteFile("E:\\Filia\\VJC\\JC.bat", "@echo off\r\n");
+  drives_.MakeDirs("E:\\Filia\\Archiwum");  // so that E:\Filia is no empty mount point
   drives_.WriteFile("E:\\Vomar\\VGL\\GL.bat", "@echo off\r\n");
   XdgMenu menu(Folder(), "/t/vomar-instalator", drives_.Map());
   std::string first, again, second, other;
@@ -154,6 +155,7 @@ TEST_F(XdgMenuTest, EntriesOfAnotherMapAreNeitherReplacedNorJudgedByIt) {
   drives_.WriteFile("E:\\Vomar\\VJC\\JC.bat", "@echo off\r\n");
   drives_.WriteFile("E:\\Vomar\\VGL\\GL.bat", "@echo off\r\n");
   demo.WriteFile("E:\\Vomar\\VJC\\JC.bat", "@echo off\r\n");
+  demo.MakeDirs("E:\\Vomar\\VGL");
   XdgMenu office(Folder(), "/t/v", drives_.Map());
   XdgMenu other(Folder(), "/t/v", demo.Map());
   std::string officeVjc, officeVgl, demoVjc;
@@ -177,11 +179,11 @@ TEST_F(XdgMenuTest, EntriesOfAnotherMapAreNeitherReplacedNorJudgedByIt) {
   EXPECT_EQ(Name(officeVjc), "VJC faktury-magazyny");
 }
 
-// What is left of an installation, and whether the entry goes.
+// What is left of an installation, and whether the entries of E:\Vomar\VJC and E:\VJC go.
 struct GoneCase {
   const char* label;
   std::function<void(testsupport::TempDrives&)> leave;
-  bool removed;
+  bool nestedRemoved, inRootRemoved;
 };
 
 class EntryRemoval : public XdgMenuTest, public ::testing::WithParamInterface<GoneCase> {};
@@ -195,9 +197,10 @@ TEST_P(EntryRemoval, OnlyAProgramGoneForCertainTakesItsEntry) {
   ASSERT_EQ(menu.Add(Vjc("E:\\VJC"), inRoot), kOk);
   GetParam().leave(drives_);
   const std::vector<std::string> removed = menu.RemoveGone();
-  EXPECT_EQ(removed.size(), GetParam().removed ? 2u : 0u) << (removed.empty() ? "" : removed[0]);
-  EXPECT_EQ(std::filesystem::exists(nested), !GetParam().removed);
-  EXPECT_EQ(std::filesystem::exists(inRoot), !GetParam().removed);
+  EXPECT_EQ(removed.size(), std::size_t(GetParam().nestedRemoved) + GetParam().inRootRemoved)
+      << (removed.empty() ? "" : removed[0]);
+  EXPECT_EQ(std::filesystem::exists(nested), !GetParam().nestedRemoved);
+  EXPECT_EQ(std::filesystem::exists(inRoot), !GetParam().inRootRemoved);
 }
 
 namespace {
@@ -215,27 +218,47 @@ INSTANTIATE_TEST_SUITE_P(
                  [](testsupport::TempDrives& d) {
                    std::filesystem::remove(d.HostOf("E:\\Vomar\\VJC\\JC.bat"));
                    std::filesystem::remove(d.HostOf("E:\\VJC\\JC.bat"));
+                   d.WriteFile("E:\\Vomar\\VJC\\DANE.DBF", "");
+                   d.WriteFile("E:\\VJC\\DANE.DBF", "");
                  },
-                 true},
+                 true, true},
         GoneCase{"installation_folder_removed",
                  [](testsupport::TempDrives& d) {
                    std::filesystem::remove_all(d.HostOf("E:\\Vomar\\VJC"));
                    std::filesystem::remove_all(d.HostOf("E:\\VJC"));
+                   d.MakeDirs("E:\\Vomar\\Dane");
+                 },
+                 true, true},
+        // The mount point of a share that is not up yet: an empty folder, at the drive's root ...
+        GoneCase{"share_at_the_root_not_mounted", [](testsupport::TempDrives& d) { EraseAll(d.Host('E')); }, false,
+                 false},
+        // ... or below it (E:\Vomar), while the root shows other things.
+        GoneCase{"share_below_the_root_not_mounted",
+                 [](testsupport::TempDrives& d) {
+                   EraseAll(d.HostOf("E:\\Vomar"));
+                   std::filesystem::remove_all(d.HostOf("E:\\VJC"));
                    d.MakeDirs("E:\\Dane");
                  },
-                 true},
-        // The mount point of a share that is not up yet: an empty folder.
-        GoneCase{"share_not_mounted", [](testsupport::TempDrives& d) { EraseAll(d.Host('E')); }, false},
+                 false, true},
+        // ... or the installation's folder itself.
+        GoneCase{"share_of_the_installation_not_mounted",
+                 [](testsupport::TempDrives& d) {
+                   EraseAll(d.HostOf("E:\\Vomar\\VJC"));
+                   EraseAll(d.HostOf("E:\\VJC"));
+                 },
+                 false, false},
         GoneCase{"drive_folder_missing",
-                 [](testsupport::TempDrives& d) { std::filesystem::remove_all(d.Host('E')); }, false},
+                 [](testsupport::TempDrives& d) { std::filesystem::remove_all(d.Host('E')); }, false, false},
         // Of the installation in E:\Vomar nothing can be told; the one in the root is there.
         GoneCase{"parent_folder_missing",
-                 [](testsupport::TempDrives& d) { std::filesystem::remove_all(d.HostOf("E:\\Vomar")); }, false}),
+                 [](testsupport::TempDrives& d) { std::filesystem::remove_all(d.HostOf("E:\\Vomar")); }, false,
+                 false}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // A drive that answers with an error tells nothing about the program: the entry stays.
 TEST_F(XdgMenuTest, AnErrorOfTheDriveKeepsTheEntry) {
   drives_.WriteFile("E:\\Vomar\\VJC\\JC.bat", "@echo off\r\n");
+  drives_.WriteFile("E:\\Vomar\\VJC\\DANE.DBF", "");
   XdgMenu menu(Folder(), "/t/v", drives_.Map());
   std::string entry;
   ASSERT_EQ(menu.Add(Vjc("E:\\Vomar\\VJC"), entry), kOk);

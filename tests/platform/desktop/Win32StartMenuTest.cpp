@@ -12,6 +12,7 @@
 #include "platform/desktop/Win32StartMenu.h"
 #include "platform/errors/Errors.h"
 #include "platform/text/Cp1250.h"
+#include "platform/text/Win32Text.h"
 #include "support/Win32Programs.h"
 
 using namespace platform;
@@ -81,6 +82,32 @@ TEST_F(Win32StartMenuTest, AShortcutRunsTheStartCommandForItsTarget) {
   EXPECT_EQ(Names(Menu()).size(), 1u);
 }
 
+// An installation in a profile whose name Windows-1250 cannot spell: the shortcut carries the
+// characters themselves, so that the start command finds the program, and is read back as the
+// installation it was written for.
+TEST_F(Win32StartMenuTest, APathBeyondTheCodePageReachesTheShortcutAsItIs) {
+  const std::wstring folder = folder_.Wide(L"E\\Олена\\VJC");
+  folder_.MakeDir(L"E\\Олена");
+  folder_.MakeDir(L"E\\Олена\\VJC");
+  folder_.Write(L"E\\Олена\\VJC\\JC.bat", "@echo off\r\n");
+  const MenuItem item{"VJC", "faktury-magazyny", ToolPathOfWide(folder), ToolPathOfWide(folder + L"\\JC.bat")};
+  std::string written;
+  ASSERT_EQ(menu_.Add(item, written), 0);
+  ShellLink link;
+  ASSERT_EQ(ReadShellLink(Menu() + L"\\VJC faktury-magazyny.lnk", link), 0);
+  EXPECT_EQ(ArgvOf(L"vomar-instalator " + link.arguments),
+            (std::vector<std::wstring>{L"vomar-instalator", L"--start", folder + L"\\JC.bat"}));
+  EXPECT_EQ(link.folder, folder);
+  EXPECT_EQ(link.description, L"VJC faktury-magazyny, " + folder);
+  // Read back as the same installation: written again it stays one shortcut, and it is not gone.
+  ASSERT_EQ(menu_.Add(item, written), 0);
+  EXPECT_EQ(Names(Menu()), std::vector<std::wstring>{L"VJC faktury-magazyny.lnk"});
+  EXPECT_TRUE(menu_.RemoveGone().empty());
+  ASSERT_TRUE(DeleteFileW((folder + L"\\JC.bat").c_str()));
+  folder_.Write(L"E\\Олена\\VJC\\DANE.DBF", "");
+  EXPECT_EQ(menu_.RemoveGone(), std::vector<std::string>{"VJC   " + item.target});
+}
+
 TEST_F(Win32StartMenuTest, SeveralInstallationsOfAProgramShowTheirFolders) {
   std::string written;
   ASSERT_EQ(menu_.Add(Item(L"E\\Vomar\\VJC"), written), 0);
@@ -96,6 +123,7 @@ TEST_F(Win32StartMenuTest, SeveralInstallationsOfAProgramShowTheirFolders) {
   EXPECT_EQ(link.description, L"VJC faktury-magazyny, " + folder_.Wide(L"D\\Księgowość\\VJC"));
 
   // One of them gone: its shortcut goes, and the other's name no longer needs its folder.
+  folder_.Write(L"D\\Księgowość\\VJC\\DANE.DBF", "");  // an empty folder may be a share not up yet
   ASSERT_TRUE(DeleteFileW(folder_.Wide(L"D\\Księgowość\\VJC\\JC.bat").c_str()));
   EXPECT_EQ(menu_.RemoveGone(), std::vector<std::string>{"VJC   " + folder_.Tool(L"D\\Księgowość\\VJC\\JC.bat")});
   EXPECT_EQ(Names(Menu()), std::vector<std::wstring>{L"VJC faktury-magazyny.lnk"});

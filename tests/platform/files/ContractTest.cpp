@@ -115,6 +115,8 @@ std::function<void(ContractTest&)> Has(std::string path, int attr) {
 constexpr const char* kWineReplacesHidden =
     "Wine replaces a hidden or system file with a file made without those attributes";
 
+constexpr const char* kWineSearchInAFile = "Wine answers a search in a file as a folder with 123, not 267";
+
 const std::string kLongest = "C:\\d\\" + std::string(kMaxPathChars - 5, 'n');
 
 const Contract kContracts[] = {
@@ -269,6 +271,12 @@ const Contract kContracts[] = {
     {"NoMatchAtAll", [](ContractTest& t) { return t.Search("C:\\tylko\\*.doc", 0); }, kFileNotFound},
     {"OneMissingName", [](ContractTest& t) { return t.Search("C:\\d\\nie-ma.txt", kFilterAny); }, kFileNotFound},
     {"SearchInMissingFolder", [](ContractTest& t) { return t.Search("C:\\brak\\*.*", kFilterAny); }, kPathNotFound},
+    // A walk that meets a file where it searches a folder must not take it for a folder not there.
+    {"SearchInAFileAsAFolder", [](ContractTest& t) { return t.Search("C:\\d\\plik.txt\\*", kFilterAny); }, kDirectory,
+     nullptr, {kInvalidName, kWineSearchInAFile}},
+    {"SearchInAFileAsAFolderSpeltOtherwise",
+     [](ContractTest& t) { return t.Search("C:\\D\\PLIK.TXT\\*.*", kFilterFolders); }, kDirectory, nullptr,
+     {kInvalidName, kWineSearchInAFile}},
     {"EmptyFolderListsItsDots", [](ContractTest& t) { return t.Search("C:\\pusty\\*.*", kFilterAny); }, kOk,
      Lists({".", ".."})},
     {"DotsAreFoldersToPlainFiles", [](ContractTest& t) { return t.Search("C:\\pusty\\*", 0); }, kNoMoreFiles},

@@ -125,4 +125,23 @@ TEST_F(FileSystemTest, FlushesOfFilesFoldersAndVolumes) {
   EXPECT_EQ(fs_.FlushVolume("Q:\\"), kPathNotFound);
 }
 
+// A volume's flush after an operation is not stopped by a file that an earlier one wrote and that
+// now takes no writer (a program installed before and running from it), then or later.
+TEST_F(FileSystemTest, AVolumeFlushPassesAFileAnotherHolds) {
+  for (const char* folder : {"C:\\d", "C:\\rok"}) ASSERT_EQ(fs_.MakeDir(folder), 0);
+  for (const char* path : {"C:\\d\\VGi.exe", "C:\\rok\\dane.dbf"}) {
+    int err = 0;
+    auto f = fs_.Open(path, OpenMode::kCreate, err);
+    ASSERT_TRUE(f) << err;
+    std::size_t n = 0;
+    ASSERT_EQ(f->Write("MZ", 2, n), 0);
+    ASSERT_EQ(f->Close(), 0);
+  }
+  testsupport::OtherHolder running('C', drives_.HostOf("C:\\"), "C:\\d\\VGi.exe");
+  ASSERT_EQ(running.Answer(), "held");
+  EXPECT_EQ(fs_.FlushVolume("C:\\rok"), 0);
+  EXPECT_EQ(fs_.FlushVolume("C:\\"), 0);
+  EXPECT_EQ(fs_.FlushVolume("C:\\"), 0);
+}
+
 }  // namespace

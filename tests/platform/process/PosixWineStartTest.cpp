@@ -56,11 +56,24 @@ class WineStartTest : public FileSystemTest {
   std::string Boots() const { return ReadHostFile(report + ".boots"); }
   std::string Kills() const { return ReadHostFile(report + ".kills"); }
   // A prefix of the office's own, whose links lead to these drives or elsewhere.
-  std::string OfficePrefix(const std::string& name, const std::string& dTarget) const {
+  std::string OfficePrefix(const std::string& name, const std::string& cTarget, const std::string& dTarget) const {
     const std::string prefix = drives_.Root() + "/" + name;
     std::filesystem::create_directories(prefix + "/dosdevices");
-    std::filesystem::create_symlink(drives_.Host('C'), prefix + "/dosdevices/c:");
+    std::filesystem::create_symlink(cTarget, prefix + "/dosdevices/c:");
     std::filesystem::create_symlink(dTarget, prefix + "/dosdevices/d:");
+    return prefix;
+  }
+  std::string Wine() const { return drives_.Root() + "/data/vomar-instalator/wine"; }
+  // A prefix of the tool's as an earlier version left it, last used days ago.
+  std::string OldPrefix(const std::string& name, int days) const {
+    const std::string prefix = Wine() + "/" + name;
+    std::filesystem::create_directories(prefix + "/drive_c/windows/system32");
+    std::filesystem::create_directories(prefix + "/drive_c/users/ksiegowa/AppData/Roaming/Microsoft");
+    std::filesystem::create_directories(prefix + "/drive_c/Program Files/Common Files");
+    std::ofstream(prefix + "/vomar-instalator.ready") << "";
+    std::ofstream(prefix + ".lock") << "";
+    const auto then = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * days);
+    std::filesystem::last_write_time(prefix + ".lock", then);
     return prefix;
   }
 
@@ -109,19 +122,22 @@ TEST_F(WineStartTest, TheToolsPrefixHasWinesOwnCWithLinksToTheOfficesC) {
   EXPECT_EQ(told.size(), 1u);
 }
 
-TEST_F(WineStartTest, TheOfficesPrefixServesOnlyTheSameDrivesAndIsNeverEnded) {
+// The office's own prefix is recognised by its C: alone: a letter of a stick it no longer has, or
+// one leading elsewhere, does not make it another's.
+TEST_F(WineStartTest, TheOfficesPrefixServesItsOwnCAndIsNeverEnded) {
   drives_.WriteFile("D:\\Vomar\\VGQ\\VGi.exe", testsupport::PeProgramBytes());
   struct Case {
     const char* label;
-    std::string dTarget;  // where the office's prefix leads D:
-    bool office;          // whether the program runs in it
+    std::string cTarget, dTarget;  // where the office's prefix leads C: and D:
+    bool office;                   // whether the program runs in it
   };
   const Case cases[] = {
-      {"same_drives", drives_.Host('D'), true},
-      {"other_drives", drives_.Root() + "/inny-d", false},
+      {"same_drives", drives_.Host('C'), drives_.Host('D'), true},
+      {"a_stick_no_longer_there", drives_.Host('C'), drives_.Root() + "/odlaczony", true},
+      {"another_c", drives_.Root() + "/inny-c", drives_.Host('D'), false},
   };
   for (const Case& c : cases) {
-    const std::string office = OfficePrefix(std::string("office-") + c.label, c.dTarget);
+    const std::string office = OfficePrefix(std::string("office-") + c.label, c.cTarget, c.dTarget);
     ScopedEnv winePrefix("WINEPREFIX", office.c_str());
     std::filesystem::remove(report + ".kills");
     ASSERT_EQ(Start("D:\\Vomar\\VGQ\\VGi.exe"), kOk) << c.label;
@@ -133,6 +149,66 @@ TEST_F(WineStartTest, TheOfficesPrefixServesOnlyTheSameDrivesAndIsNeverEnded) {
     EXPECT_EQ(Kills().empty(), c.office) << c.label;
     EXPECT_FALSE(std::filesystem::exists(office + "/drive_c")) << c.label;
   }
+}
+
+// One prefix per office C:: another stick under E: changes only the letter's link, and a start
+// under other letters waits for none but is refused while a program runs under the first ones.
+TEST_F(WineStartTest, AnotherStickKeepsThePrefixAndItsLettersFollowTheStart) {
+  drives_.WriteFile("D:\\Dlugi\\VGi.exe", testsupport::PeProgramBytes());
+  drives_.WriteFile("D:\\Dlugi\\VGi.exe.sleep", "3");
+  drives_.WriteFile("D:\\Krotki\\VQi.exe", testsupport::PeProgramBytes());
+  ASSERT_EQ(Start("D:\\Krotki\\VQi.exe"), kOk);
+  const std::string prefix = OwnPrefix();
+  DriveMap stick = drives_.Map();
+  stick.Set('E', drives_.Root() + "/pendrive");
+  std::filesystem::create_directories(drives_.Root() + "/pendrive");
+  settings_.drives = &stick;
+  ASSERT_EQ(Start("D:\\Krotki\\VQi.exe"), kOk);
+  EXPECT_EQ(std::filesystem::read_symlink(prefix + "/dosdevices/e:"), drives_.Root() + "/pendrive");
+  EXPECT_EQ(Lines(Boots()), 1);
+  int prefixes = 0;
+  for (const auto& e : std::filesystem::directory_iterator(Wine())) prefixes += e.is_directory();
+  EXPECT_EQ(prefixes, 1);
+
+  const pid_t longer = fork();
+  ASSERT_GE(longer, 0);
+  if (longer == 0) _exit(Start("D:\\Dlugi\\VGi.exe") == kOk ? 0 : 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // it runs for 3 s
+  settings_.drives = &drives_.Map();
+  EXPECT_EQ(Start("D:\\Krotki\\VQi.exe"), kSharingViolation);
+  EXPECT_EQ(report_.told, "w Wine działa już program z innym przydziałem liter dysków"_w);
+  EXPECT_EQ(std::filesystem::read_symlink(prefix + "/dosdevices/e:"), drives_.Root() + "/pendrive");
+  int status = -1;
+  waitpid(longer, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(Start("D:\\Krotki\\VQi.exe"), kOk);
+  EXPECT_FALSE(std::filesystem::exists(prefix + "/dosdevices/e:"));
+}
+
+// The tool's other prefixes: one of an earlier map of this C: is taken on with its profile; one
+// unused for long and holding nothing of a program's goes; one holding a licence, or used lately,
+// stays.
+TEST_F(WineStartTest, AnEarlierMapsPrefixIsTakenOnAndOnlyUnusedEmptyOnesGo) {
+  drives_.WriteFile("C:\\Vomar\\VGQ\\VGi.exe", testsupport::PeProgramBytes());
+  const std::string earlier = OldPrefix("00000000000000e1", 5);
+  std::filesystem::create_symlink(drives_.HostOf("C:\\Vomar"), earlier + "/drive_c/Vomar");
+  std::ofstream(earlier + "/drive_c/users/ksiegowa/AppData/Roaming/licencja.txt") << "1234";
+  const std::string unused = OldPrefix("00000000000000a1", 90);
+  const std::string licensed = OldPrefix("00000000000000a2", 90);
+  std::filesystem::create_directories(licensed + "/drive_c/users/ksiegowa/AppData/Roaming/Vomar");
+  std::ofstream(licensed + "/drive_c/users/ksiegowa/AppData/Roaming/Vomar/licencja.txt") << "5678";
+  const std::string recent = OldPrefix("00000000000000a3", 10);
+
+  ASSERT_EQ(Start("C:\\Vomar\\VGQ\\VGi.exe"), kOk);
+  const std::string prefix = Said().substr(Said().find('\n', Said().find('\n') + 1) + 1);
+  const std::string used = prefix.substr(0, prefix.find('\n'));
+  EXPECT_EQ(Boots(), "");  // taken on ready: not made again
+  EXPECT_EQ(ReadHostFile(used + "/drive_c/users/ksiegowa/AppData/Roaming/licencja.txt"), "1234");
+  EXPECT_FALSE(std::filesystem::exists(earlier));
+  EXPECT_FALSE(std::filesystem::exists(unused));
+  EXPECT_FALSE(std::filesystem::exists(unused + ".lock"));
+  EXPECT_TRUE(std::filesystem::exists(licensed));
+  EXPECT_TRUE(std::filesystem::exists(recent));
 }
 
 TEST_F(WineStartTest, AMakingThatDoesNotEndInTimeIsEndedAndMadeAfreshNextTime) {
