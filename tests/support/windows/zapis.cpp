@@ -12,7 +12,7 @@
 namespace {
 
 bool Put(const std::string& path, const char* text) {
-  FILE* f = std::fopen(path.c_str(), "w");
+  FILE* f = std::fopen(path.c_str(), "wb");  // the bytes as given, no CR added
   if (!f) return false;
   std::fputs(text, f);
   return std::fclose(f) == 0;
