@@ -94,7 +94,16 @@ void PrintText(std::FILE* out, const selection::Inventory& inv, const platform::
     if (i.behind) line += "   jest nowsza wersja"_w;
     std::fprintf(out, "%s\n", Utf8(line).c_str());
   }
-  for (const selection::Unwalked& u : inv.unwalked) std::fprintf(out, "%s\n", Utf8(ErrorLine(u)).c_str());
+  // Every drive that could not be walked; of the folders, as many as a reader takes in (a drive
+  // mapped to the host's root holds many an ordinary user may not read).
+  constexpr std::size_t kFoldersNamed = 10;
+  std::size_t folders = 0;
+  for (const selection::Unwalked& u : inv.unwalked)
+    if (u.path.size() == 2 || ++folders <= kFoldersNamed) std::fprintf(out, "%s\n", Utf8(ErrorLine(u)).c_str());
+  if (folders > kFoldersNamed)
+    std::fprintf(out, "%s\n",
+                 Utf8("i jeszcze folderów, których nie mogę przeszukać:   "_w + std::to_string(folders - kFoldersNamed))
+                     .c_str());
   if (inv.pagePresent)
     std::fprintf(out, "%s\n", Utf8("strona wersji   "_w + inv.store + "\\" + selection::kVersionPage + "   z " +
                              platform::FmtFileDate(inv.pageStamp, format))

@@ -1,5 +1,6 @@
 #include "selection/Inventory.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string_view>

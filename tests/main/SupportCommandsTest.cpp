@@ -161,14 +161,16 @@ TEST_F(SupportCommands, InstallsAndTheListNamesTheVersion) {
   EXPECT_TRUE(Has(list.out, "VJC   E:\\Nowy\\VJC   wersja 1.20\n")) << list.out;
 }
 
-// A read-only file in the way of the program's move: the install fails, exit 1.
+// A read-only file left in the installer's unpack folder: it cannot be cleared, the install stops
+// before the installer runs, exit 1, and nothing is recorded.
 TEST_F(SupportCommands, FailedInstallExits1) {
   drives.WriteFile("C:\\Veks\\VJC-1-20.exe", testsupport::DosInstallerBytes({"VJC", "JC", "1-20"}));
-  drives.WriteFile("E:\\Vomar\\VJC\\JC.bat", "@echo off\r\n");
-  std::filesystem::permissions(drives.HostOf("E:\\Vomar\\VJC\\JC.bat"), std::filesystem::perms::owner_write,
+  drives.WriteFile("C:\\Veks\\VJC\\STARY.TXT", "z poprzedniej instalacji");
+  std::filesystem::permissions(drives.HostOf("C:\\Veks\\VJC\\STARY.TXT"), std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::remove);
   const Result r = Run({"--install", "C:\\Veks\\VJC-1-20.exe", "--into", "E:\\Vomar\\VJC"});
   EXPECT_EQ(r.status, 1) << r.out << r.err;
+  EXPECT_TRUE(Has(r.out, "  zablokowany C:\\Veks\\VJC")) << r.out;
   EXPECT_FALSE(Has(r.out, Utf8("instalacja zakończona sukcesem"_w))) << r.out;
   EXPECT_FALSE(drives.PathExists("E:\\Vomar\\VJC\\VJC.wersja"));
 }

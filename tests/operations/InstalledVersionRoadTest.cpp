@@ -85,8 +85,8 @@ TEST_F(InstalledVersionRoad, UnwritableRecordRemovesTheEarlierOne) {
   Install("VJC", installer, "D:\\Vomar\\VJC");
   const std::vector<std::string> log = InstallLog();
   EXPECT_TRUE(Has(log, kSuccess));
-  EXPECT_TRUE(Has(log, "  nie zapisałem wersji   D:\\Vomar\\VJC\\VJC.wersja   (5: "_w +
-                           platform::ErrorText(platform::kAccessDenied) + ")"));
+  EXPECT_TRUE(Has(log, "  nie zapisałem wersji   D:\\Vomar\\VJC\\VJC.wersja   ("_w +
+                           platform::ErrorNumberText(platform::kAccessDenied) + ")"));
   EXPECT_FALSE(drives.PathExists("D:\\Vomar\\VJC\\VJC.wersja"));
   EXPECT_EQ(selection::InstalledVersion(posix, "D:\\Vomar\\VJC", "VJC"), selection::kUnknownVersion);
 }
@@ -130,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Fol says each installation's version; the choice taken from a line is still its folder.
 TEST_F(InstalledVersionRoad, FolLinesSayTheVersion) {
   EarlierRecord("D:\\Vomar\\VJC", "VJC", "1.10");
+  drives.MakeDirs("D:\\Vomar\\VJC\\!JC!");
   drives.MakeDirs("D:\\Stary\\VJC\\!JC!");  // not made by the tool
   drives.MakeDirs("D:\\Vomar\\VGL\\!GL!");
   EarlierRecord("D:\\Vomar\\VGL", "VGL", "5.09");  // another program's record says nothing of VJC
@@ -139,7 +140,7 @@ TEST_F(InstalledVersionRoad, FolLinesSayTheVersion) {
   std::vector<std::string> fol = Lines(fin->Fol);
   std::sort(fol.begin(), fol.end());
   EXPECT_EQ(fol, (std::vector<std::string>{" D:\\Stary\\VJC   wersja nieznana", " D:\\Vomar\\VJC   wersja 1.10"}));
-  ChooseLine(fin->Fol, " D:\\Vomar\\VJC");
+  ChooseLine(fin->Fol, "D:\\Vomar\\VJC");
   EXPECT_EQ(fin->choices().InstDir, "D:\\Vomar\\VJC");
   // Suggestions are no installations: they carry no version.
   ChooseProgram("VDY");
