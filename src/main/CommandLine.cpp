@@ -37,17 +37,17 @@ void DefineOptions(QCommandLineParser& parser) {
                                    "Windows path) without the window, and waits for it."),
                     QStringLiteral("file")});
   parser.addOption({QStringLiteral("list"),
-                    QStringLiteral("Lists every installation of the programs on every drive,\n"
-                                   "with its version and the version on the stored version\n"
-                                   "page; exits 1 when one is behind that page.")});
+                    QStringLiteral("Lists the programs' installations on every drive,\n"
+                                   "each with its version and the stored version page's;\n"
+                                   "exits 1 when one is behind the page.")});
   parser.addOption({QStringLiteral("json"), QStringLiteral("With --list: prints JSON.")});
   parser.addOption({QStringLiteral("site"),
-                    QStringLiteral("With --list: downloads the version page into the store\nfirst.")});
+                    QStringLiteral("With --list: downloads the version page first.")});
   parser.addOption({QStringLiteral("install"),
-                    QStringLiteral("Installs from an installer (a Windows path) without the\n"
-                                   "window, as \"wykonaj\" does; with --into."),
+                    QStringLiteral("Installs from an installer (a Windows path) as\n"
+                                   "\"wykonaj\" does, without the window; with --into."),
                     QStringLiteral("installer")});
-  parser.addOption({QStringLiteral("into"), QStringLiteral("The installation folder for --install (a Windows path)."),
+  parser.addOption({QStringLiteral("into"), QStringLiteral("The installation folder of --install (a Windows\npath)."),
                     QStringLiteral("folder")});
   parser.addOption({QStringLiteral("drives"), QStringLiteral("The drive map for --start, as VOMAR_DRIVES."),
                     QStringLiteral("map")});

@@ -81,7 +81,7 @@ bool DownloadPage(platform::HostServices& host, platform::Clock& clock, platform
 
 std::string ErrorLine(const selection::Unwalked& u) {
   const bool drive = u.path.size() == 2;
-  return (drive ? "dysk   "_w : "folder   "_w) + u.path + "   nie mogę przeszukać   (" +
+  return (drive ? "dysk   "_w : "folder   "_w) + u.path + "   nie mogę przeszukać   ("_w +
          platform::ErrorNumberText(u.err) + ")";
 }
 

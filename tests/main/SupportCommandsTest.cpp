@@ -74,7 +74,7 @@ TEST_F(SupportCommands, ListWithoutVersionPage) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Has(r.out, "VJC   C:\\Vomar\\VJC   wersja nieznana   rok DANE25\n")) << r.out;
   EXPECT_TRUE(Has(r.out, "VGL   D:\\Vomar\\VGL   wersja 5.09   rok GL25\n")) << r.out;
-  EXPECT_TRUE(Has(r.out, "VGi   D:\\Vomar\\VGQ   wersja nieznana   rok ")) << r.out;
+  EXPECT_TRUE(Has(r.out, "VGi   D:\\Vomar\\VGQ   wersja nieznana\n")) << r.out;
   EXPECT_TRUE(Has(r.out, "dysk   F:   nie mogę przeszukać   (")) << r.out;
   EXPECT_TRUE(Has(r.out, "nie ma strony wersji w magazynie")) << r.out;
   EXPECT_FALSE(Has(r.out, "na stronie")) << r.out;
@@ -88,9 +88,7 @@ TEST_F(SupportCommands, ListWithVersionPageSaysWhichAreBehind) {
   EXPECT_TRUE(Has(r.out, "VGL   D:\\Vomar\\VGL   wersja 5.09   rok GL25   na stronie 5.10   jest nowsza wersja\n"))
       << r.out;
   EXPECT_TRUE(Has(r.out, "VJC   C:\\Vomar\\VJC   wersja nieznana   rok DANE25   na stronie 1.20\n")) << r.out;
-  EXPECT_TRUE(Has(r.out, "VGi   D:\\Vomar\\VGQ   wersja nieznana   rok    na stronie brak opisu wersji\n") ||
-              Has(r.out, "VGi   D:\\Vomar\\VGQ   wersja nieznana   na stronie brak opisu wersji\n"))
-      << r.out;
+  EXPECT_TRUE(Has(r.out, "VGi   D:\\Vomar\\VGQ   wersja nieznana   na stronie brak opisu wersji\n")) << r.out;
   EXPECT_TRUE(Has(r.out, "strona wersji   C:\\Veks\\vxx.htm   z ")) << r.out;
 }
 

@@ -67,7 +67,7 @@ TEST_P(ListSiteTest, DownloadsThePageAsPobierzDoes) {
     https.DropTls();
   }
   const auto [status, out] = List(false, true);
-  const std::string line = "VGL   D:\\Vomar\\VGL   wersja 5.09   rok ";
+  const std::string line = "VGL   D:\\Vomar\\VGL   wersja 5.09";
   if (p.listed) {
     EXPECT_EQ(status, 1) << out;
     EXPECT_NE(out.find("na stronie 5.10   jest nowsza wersja"), std::string::npos) << out;
