@@ -36,10 +36,10 @@ void RecordInstalledVersion(selection::Context& x, const std::string& installerP
   const std::string path = selection::VersionRecordPath(x.c.InstDir, x.c.Prog);
   if (const int err = selection::WriteVersionRecord(x.fs, x.c.InstDir, r); err != 0) {
     x.fs.Erase(path);
-    x.log.Log("nie zapisałem wersji   "_w + path + "   (" + platform::ErrorNumberText(err) + ")");
+    x.log.Record("nie zapisałem wersji   "_w + path + "   (" + platform::ErrorNumberText(err) + ")");
     return;
   }
-  x.log.Log("zapisałem wersję   "_w + r.version + "   w   " + path);
+  x.log.Record("zapisałem wersję   "_w + r.version + "   w   " + path);
 }
 
 }  // namespace operations

@@ -144,7 +144,6 @@ TEST_F(SupportCommands, InstallsAndTheListNamesTheVersion) {
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(Has(r.out, "  @@@   Instaluję   VJC-1-20.exe   w   E:\\Nowy\\VJC   @@@\n")) << r.out;
   EXPECT_TRUE(Has(r.out, Utf8("  instalacja zakończona sukcesem\n"_w))) << r.out;
-  EXPECT_TRUE(Has(r.out, Utf8("  zapisałem wersję   1.20   w   E:\\Nowy\\VJC\\VJC.wersja\n"_w))) << r.out;
   EXPECT_TRUE(drives.PathExists("E:\\Nowy\\VJC\\JC.bat"));
   // The log kept on disk has the same lines.
   std::string kept;
@@ -154,6 +153,8 @@ TEST_F(SupportCommands, InstallsAndTheListNamesTheVersion) {
       kept += std::string(std::istreambuf_iterator<char>(in), {}) + "\n";
     }
   EXPECT_TRUE(Has(kept, Utf8("instalacja zakończona sukcesem"_w))) << kept;
+  // And what was recorded, which the window's log leaves to the log on disk.
+  EXPECT_TRUE(Has(kept, Utf8("zapisałem wersję   1.20   w   E:\\Nowy\\VJC\\VJC.wersja"_w))) << kept;
 
   const Result list = Run({"--list"});
   EXPECT_TRUE(Has(list.out, "VJC   E:\\Nowy\\VJC   wersja 1.20\n")) << list.out;

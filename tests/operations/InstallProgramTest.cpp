@@ -82,12 +82,11 @@ TEST_P(InstallEveryProgram, TakesItsRoadAndLeavesTheStoreClean) {
 
   const std::vector<std::string> log = InstallLog();
   const std::string heading = "  @@@   Instaluję   "_w + installer + "   w   " + folder + "   @@@";
-  const std::string record = folder + "\\" + code + ".wersja";
-  const std::string recorded = "  zapisałem wersję   1.20   w   "_w + record;
   if (r.windows)
-    ExpectLog(log, {heading, "  stworzyłem folder   D:\\Vomar"_w, "  stworzyłem folder   "_w + folder, recorded, kSuccess});
+    ExpectLog(log, {heading, "  stworzyłem folder   D:\\Vomar"_w, "  stworzyłem folder   "_w + folder, kSuccess});
   else
-    ExpectLog(log, {heading, "  rozpakowanie trwało 1 s"_w, recorded, kSuccess});
+    ExpectLog(log, {heading, "  rozpakowanie trwało 1 s"_w, kSuccess});
+  const std::string record = folder + "\\" + code + ".wersja";
   // The version installed, beside the installation, with what it came from.
   const std::string text = drives.ReadFile(record);
   EXPECT_EQ(text.substr(0, text.find("sha256")), "program " + code + "\r\nwersja 1.20\r\nzrodlo nazwa\r\ninstalator " +

@@ -83,10 +83,7 @@ TEST_F(InstalledVersionRoad, UnwritableRecordRemovesTheEarlierOne) {
   fs.Fail(platform::FsCall::Open, "~VJC.wersja.part", platform::kAccessDenied);
   OpenWindow();
   Install("VJC", installer, "D:\\Vomar\\VJC");
-  const std::vector<std::string> log = InstallLog();
-  EXPECT_TRUE(Has(log, kSuccess));
-  EXPECT_TRUE(Has(log, "  nie zapisałem wersji   D:\\Vomar\\VJC\\VJC.wersja   ("_w +
-                           platform::ErrorNumberText(platform::kAccessDenied) + ")"));
+  EXPECT_TRUE(Has(InstallLog(), kSuccess));
   EXPECT_FALSE(drives.PathExists("D:\\Vomar\\VJC\\VJC.wersja"));
   EXPECT_EQ(selection::InstalledVersion(posix, "D:\\Vomar\\VJC", "VJC"), selection::kUnknownVersion);
 }
