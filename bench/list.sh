@@ -23,14 +23,14 @@ state="$(mktemp -d)"
 trap 'rm -rf "$state"' EXIT
 export VOMAR_DRIVES="T=$tree" XDG_STATE_HOME="$state" XDG_DATA_HOME="$state" XDG_CONFIG_HOME="$state"
 export QT_QPA_PLATFORM=offscreen
-program="$build/vomar-instalator --list"
+program="$build/src/main/vomar-instalator --list"
 found=$($program | grep -c '^V' || true)
 [ "$found" -eq 10 ] || { echo "--list found $found installations, not 10" >&2; $program >&2; exit 1; }
 
 json="$(mktemp)"
 trap 'rm -rf "$state" "$json"' EXIT
 echo "load before: $(bench_load)"
-hyperfine --warmup 2 --runs "$runs" --export-json "$json" -n "--list" "$program" -n "find" "find $tree -type d"
+hyperfine --warmup 2 --runs "$runs" --export-json "$json" -n "vomar-instalator --list" "$program" -n "find" "find $tree -type d"
 echo "load after: $(bench_load)"
 wall=$(hf_ratio "$json" 0 1)
 cpu=$(hf_cpu_ratio "$json" 0 1)
@@ -41,7 +41,7 @@ bench_row "vomar-instalator --list, 100,000 folders + 200,000 files, ten install
 drop="sync; echo 3 > /proc/sys/vm/drop_caches"
 if [ "$(id -u)" -eq 0 ] && sh -c "$drop" 2>/dev/null; then
   echo "load before: $(bench_load)"
-  hyperfine --runs "$cold_runs" --prepare "$drop" --export-json "$json" -n "--list, cold" "$program" \
+  hyperfine --runs "$cold_runs" --prepare "$drop" --export-json "$json" -n "vomar-instalator --list, cold" "$program" \
     -n "find, cold" "find $tree -type d"
   echo "load after: $(bench_load)"
   wall=$(hf_ratio "$json" 0 1)
