@@ -1,17 +1,17 @@
 // The version line of the downloaded version page: whatever the page holds, the version text is
 // either empty or a short piece that can only stand inside one file name in the store.
 #include "FuzzSupport.h"
-#include "web/FileName.h"
-#include "web/Version.h"
+#include "selection/FileName.h"
+#include "selection/Version.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   fuzz::Input in(data, size);
   const std::string prog = in.Take(3);
   const std::string line = in.Rest();
 
-  const bool isLine = web::IsVersionLine(line, prog);
+  const bool isLine = selection::IsVersionLine(line, prog);
   FUZZ_CHECK(isLine == (line.find(prog + "</a>") != std::string::npos));
-  const std::string v = web::VersionText(line, prog);
+  const std::string v = selection::VersionText(line, prog);
   if (v.empty()) return 0;
   FUZZ_CHECK(isLine);
   // "-" + at least two characters of which the second became the separator; four at most.
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FUZZ_CHECK(v.find(' ') == std::string::npos);
   FUZZ_CHECK(v.find('o') == std::string::npos);
   // The local name of the installer is one plain element: nothing climbs out of the store.
-  FUZZ_CHECK(web::IsPlainFileName(prog + v + ".exe") || !web::IsPlainFileName(prog + ".exe"));
-  for (char c : v) FUZZ_CHECK(web::FileNameChar(c));
+  FUZZ_CHECK(selection::IsPlainFileName(prog + v + ".exe") || !selection::IsPlainFileName(prog + ".exe"));
+  for (char c : v) FUZZ_CHECK(selection::FileNameChar(c));
   return 0;
 }

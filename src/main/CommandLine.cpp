@@ -36,6 +36,19 @@ void DefineOptions(QCommandLineParser& parser) {
                     QStringLiteral("Starts an installed program (its batch file or .exe, a\n"
                                    "Windows path) without the window, and waits for it."),
                     QStringLiteral("file")});
+  parser.addOption({QStringLiteral("list"),
+                    QStringLiteral("Lists the programs' installations on every drive,\n"
+                                   "each with its version and the stored version page's;\n"
+                                   "exits 1 when one is behind the page.")});
+  parser.addOption({QStringLiteral("json"), QStringLiteral("With --list: prints JSON.")});
+  parser.addOption({QStringLiteral("site"),
+                    QStringLiteral("With --list: downloads the version page first.")});
+  parser.addOption({QStringLiteral("install"),
+                    QStringLiteral("Installs from an installer (a Windows path) as\n"
+                                   "\"wykonaj\" does, without the window; with --into."),
+                    QStringLiteral("installer")});
+  parser.addOption({QStringLiteral("into"), QStringLiteral("The installation folder of --install (a Windows\npath)."),
+                    QStringLiteral("folder")});
   parser.addOption({QStringLiteral("drives"), QStringLiteral("The drive map for --start, as VOMAR_DRIVES."),
                     QStringLiteral("map")});
   parser.addOption({QStringLiteral("platform"),
@@ -51,6 +64,16 @@ void DefineOptions(QCommandLineParser& parser) {
     option.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(option);
   }
+}
+
+// What is wrong with the commands given together, or nothing.
+template <class IsSet>
+QString CommandClash(const IsSet& set) {
+  const int commands = (set("start") ? 1 : 0) + (set("list") ? 1 : 0) + (set("install") ? 1 : 0);
+  if (commands > 1) return QStringLiteral("--start, --list and --install go one at a time.");
+  if ((set("json") || set("site")) && !set("list")) return QStringLiteral("--json and --site go with --list.");
+  if (set("into") != set("install")) return QStringLiteral("--install and --into go together.");
+  return {};
 }
 
 }  // namespace
@@ -75,6 +98,12 @@ Request ParseCommandLine(const QStringList& arguments) {
   if (!parser.positionalArguments().isEmpty()) {
     request.action = Request::Action::kUsageError;
     request.error = QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst());
+    return request;
+  }
+  const auto set = [&parser](const char* name) { return parser.isSet(QString::fromLatin1(name)); };
+  if (const QString clash = CommandClash(set); !clash.isEmpty()) {
+    request.action = Request::Action::kUsageError;
+    request.error = clash;
     return request;
   }
   if (parser.isSet(QStringLiteral("drives")) && !parser.isSet(QStringLiteral("start"))) {
@@ -102,6 +131,14 @@ Request ParseCommandLine(const QStringList& arguments) {
     request.action = Request::Action::kVersion;
   else if (parser.isSet(QStringLiteral("start")))
     request.action = Request::Action::kStart;
+  else if (set("list"))
+    request.action = Request::Action::kList;
+  else if (set("install"))
+    request.action = Request::Action::kInstall;
+  request.json = set("json");
+  request.site = set("site");
+  request.install = parser.value(QStringLiteral("install"));
+  request.into = parser.value(QStringLiteral("into"));
   request.start = parser.value(QStringLiteral("start"));
   request.drives = drives;
   request.withDrives = parser.isSet(QStringLiteral("drives"));
@@ -142,6 +179,8 @@ int Answer(const Request& request) {
       return kExitUsage;
     case Request::Action::kRun:
     case Request::Action::kStart:
+    case Request::Action::kList:
+    case Request::Action::kInstall:
       break;
   }
   return 0;

@@ -13,7 +13,7 @@ inline constexpr int kExitNoDisplay = 1;
 inline constexpr int kExitUsage = 2;
 
 struct Request {
-  enum class Action { kRun, kStart, kHelp, kVersion, kUsageError };
+  enum class Action { kRun, kStart, kList, kInstall, kHelp, kVersion, kUsageError };
   Action action = Action::kRun;
   // kStart: --start FILE, the installed program to start without the window (a Windows path), and
   // --drives MAP when the drive map travels with it (the desktop entry's command). Every argument
@@ -22,6 +22,12 @@ struct Request {
   QString start;
   QString drives;
   bool withDrives = false;
+  // kList: --list, with --json (JSON instead of lines) and --site (the version page downloaded first).
+  bool json = false;
+  bool site = false;
+  // kInstall: --install INSTALLER --into FOLDER, Windows paths, one character a byte as --start.
+  QString install;
+  QString into;
   // -platform NAME: Qt's own option. The application takes only the form with a space from the
   // command line, so the value is also handed to it through QT_QPA_PLATFORM (see main.cpp).
   QString platform;

@@ -58,6 +58,7 @@ TFin::TFin(platform::FileSystem& fs, platform::Clock& clock, platform::Shell& sh
     : QWidget(parent),
       log_(std::make_unique<window::ActivityLog>(*this, c_, [this](bool on) { SetControlsEnabled(on); }, diskLog)),
       ctx_{c_, *this, *log_, fs, clock, shell, platform::TimeFormat{}} {
+  ctx_.tool = std::string("Vomar-instalator ") + config::kVersion;
   setObjectName(QStringLiteral("Fin"));
   setWindowTitle(QString::fromUtf8(config::kCaption));
   setWindowIcon(window::AppIcon());

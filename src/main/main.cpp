@@ -7,9 +7,12 @@
 #include "main/CommandLine.h"
 #include "main/Config.h"
 #include "main/DisplayGuard.h"
+#include "main/InstallCommand.h"
+#include "main/ListCommand.h"
 #include "main/Pictures.h"
 #include "main/StartCommand.h"
 #include "main/TFin.h"
+#include "platform/host/Console.h"
 #include "platform/host/Host.h"
 #include "platform/log/LogFile.h"
 #include "platform/text/Cp1250.h"
@@ -24,6 +27,13 @@ int main(int argc, char** argv) {
     std::optional<std::string> drives;
     if (request.withDrives) drives = request.drives.toLatin1().toStdString();
     return RunStart(request.start.toLatin1().toStdString(), drives);
+  }
+  // Support's commands: no window, no display.
+  if (request.action == cli::Request::Action::kList || request.action == cli::Request::Action::kInstall) {
+    platform::UseParentConsole();
+    QCoreApplication noWindow(argc, argv);
+    if (request.action == cli::Request::Action::kList) return RunList(request.json, request.site);
+    return RunInstall(request.install.toLatin1().toStdString(), request.into.toLatin1().toStdString());
   }
   if (request.action != cli::Request::Action::kRun) {
     // Names the program in the help's usage line; opens no display.

@@ -6,6 +6,7 @@
 #include "fileops/StatusKeeper.h"
 #include "operations/NewVersion.h"
 #include "operations/Pif.h"
+#include "operations/VersionRecord.h"
 #include "platform/text/Cp1250.h"
 #include "platform/errors/Errors.h"
 #include "platform/text/Format.h"
@@ -134,6 +135,7 @@ void InstallWindowsProgram(selection::Context& x, const std::string& installerPa
   }
   const std::string program = folder + x.c.Prog + ".exe";
   if (fileops::XferFile(x.fs, x.log, fileops::kCopy, installerPath, program)) {
+    RecordInstalledVersion(x, installerPath);
     x.log.Log("instalacja zakończona sukcesem"_w);
     if (const std::string entry = AddMenuEntry(x, program); !entry.empty()) x.log.Status(" " + entry);
   } else {
@@ -238,6 +240,7 @@ void InstallDosProgramHeld(selection::Context& x, const std::string& installerPa
   const bool placed = PlaceNewVersion(
       x, {unpackedProgram, programDir, unpackDir + "\\" + x.c.Stem + ".bat", batch, setAside, installerPath});
   if (placed) {
+    RecordInstalledVersion(x, installerPath);
     x.log.Log("instalacja zakończona sukcesem"_w);
     end.Succeeded();
   }

@@ -5,6 +5,7 @@
 #include "selection/QtText.h"
 #include "selection/RadioGroup.h"
 #include "selection/Store.h"
+#include "selection/VersionReport.h"
 
 using namespace platform::literals;
 
@@ -46,6 +47,7 @@ void VxxClick(Context& x) {
   x.log.Log("będą poszukiwane foldery   "_w + x.c.MarkerMatch + "   oraz pliki   " + x.c.AltName);
   FindInstallations(x, 0);
   RefreshList(x, 0);
+  LogInstalledVersions(x);
   x.log.SetControlsEnabled(true);
 }
 

@@ -23,6 +23,7 @@ struct Context {
   platform::Shell& shell;
   platform::TimeFormat timeFormat;
   platform::DesktopMenu* menu = nullptr;  // where an installed program gets its menu entry, if anywhere
+  std::string tool = "Vomar-instalator";  // the tool and its version, for the records it leaves
 };
 
 }  // namespace selection

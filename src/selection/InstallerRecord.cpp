@@ -1,47 +1,15 @@
 #include "selection/InstallerRecord.h"
 
-#include <memory>
-#include <vector>
-
 #include "platform/errors/Errors.h"
-#include "selection/Sha256.h"
+#include "selection/RecordFile.h"
 
 namespace selection {
 
 namespace {
 
-constexpr std::size_t kBlock = 256 * 1024;
-
-// A name beside the record, "~" + its name + suffix: no list mask of the store picks it up.
-std::string Beside(const std::string& recordPath, const std::string& suffix) {
-  const std::size_t slash = recordPath.rfind('\\');
-  const std::size_t at = slash == std::string::npos ? 0 : slash + 1;
-  return recordPath.substr(0, at) + "~" + recordPath.substr(at) + suffix;
-}
-
-bool Present(platform::FileSystem& fs, const std::string& path) {
-  uint32_t attr = 0;
-  return fs.GetAttributes(path, attr) == 0;
-}
-
 std::string Text(const InstallerRecord& r) {
   return "sha256 " + r.sha256 + "\r\nsize " + std::to_string(r.size) + "\r\nsource " + r.source + "\r\ntime " +
          r.time + "\r\n";
-}
-
-int ReadWhole(platform::FileSystem& fs, const std::string& path, std::string& text) {
-  int err = 0;
-  std::unique_ptr<platform::File> file = fs.Open(path, platform::OpenMode::kRead, err);
-  if (!file) return err;
-  char buffer[4096];
-  // A record is a few lines; anything much longer is not one.
-  while (text.size() < 64 * 1024) {
-    std::size_t got = 0;
-    if ((err = file->Read(buffer, sizeof buffer, got)) != 0) return err;
-    if (got == 0) break;
-    text.append(buffer, got);
-  }
-  return file->Close();
 }
 
 bool ParseSize(const std::string& digits, int64_t& size) {
@@ -61,43 +29,17 @@ bool IsSha256Hex(const std::string& hex) {
   return true;
 }
 
-// "key value" lines; other keys are left for later versions.
+// Other keys are left for later versions.
 bool Parse(const std::string& text, InstallerRecord& r) {
-  bool sized = false;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::size_t space = line.find(' ');
-    if (space == std::string::npos) continue;
-    const std::string key = line.substr(0, space), value = line.substr(space + 1);
-    if (key == "sha256") r.sha256 = value;
-    else if (key == "size") sized = ParseSize(value, r.size);
-    else if (key == "source") r.source = value;
-    else if (key == "time") r.time = value;
-  }
-  return sized && IsSha256Hex(r.sha256);
-}
-
-int HashFile(platform::FileSystem& fs, const std::string& path, std::string& hex, int64_t& size) {
-  int err = 0;
-  std::unique_ptr<platform::File> file = fs.Open(path, platform::OpenMode::kRead, err);
-  if (!file) return err;
-  Sha256 hash;
-  std::vector<char> buffer(kBlock);
-  size = 0;
-  for (;;) {
-    std::size_t got = 0;
-    if ((err = file->Read(buffer.data(), buffer.size(), got)) != 0) return err;
-    if (got == 0) break;
-    hash.Add(buffer.data(), got);
-    size += static_cast<int64_t>(got);
-  }
-  hex = hash.HexDigest();
-  return file->Close();
+  const std::map<std::string, std::string> fields = RecordFields(text);
+  auto value = [&fields](const char* key) {
+    const auto at = fields.find(key);
+    return at == fields.end() ? std::string() : at->second;
+  };
+  r.sha256 = value("sha256");
+  r.source = value("source");
+  r.time = value("time");
+  return ParseSize(value("size"), r.size) && IsSha256Hex(r.sha256);
 }
 
 }  // namespace
@@ -105,57 +47,17 @@ int HashFile(platform::FileSystem& fs, const std::string& path, std::string& hex
 std::string RecordPath(const std::string& installerPath) { return installerPath + ".sha256"; }
 
 int WriteInstallerRecord(platform::FileSystem& fs, const std::string& installerPath, const InstallerRecord& record) {
-  const std::string path = RecordPath(installerPath);
-  const std::string part = Beside(path, ".part");
-  const std::string aside = Beside(path, ".old");
-  int err = 0;
-  {
-    std::unique_ptr<platform::File> file = fs.Open(part, platform::OpenMode::kCreate, err);
-    if (!file) return err;
-    const std::string text = Text(record);
-    std::size_t written = 0;
-    err = file->Write(text.data(), text.size(), written);
-    // On the disk before it takes the name: a power cut must not leave the name on missing bytes.
-    if (err == 0) err = file->Flush();
-    const int closed = file->Close();
-    if (err == 0) err = closed;
-  }
-  if (err != 0) {
-    fs.Erase(part);
-    return err;
-  }
-  // Rename never replaces: the earlier record steps aside and is erased once the new one has its
-  // name. Put back when that rename is refused, it no longer matches the installer beside it, which
-  // is then refused rather than installed unchecked.
-  bool stepped = false;
-  if (Present(fs, path)) {
-    fs.Erase(aside);  // left by a run that ended between the two renames
-    if ((err = fs.Rename(path, aside)) != 0) {
-      fs.Erase(part);
-      return err;
-    }
-    stepped = true;
-  }
-  if ((err = fs.Rename(part, path)) != 0) {
-    fs.Erase(part);
-    if (stepped) fs.Rename(aside, path);
-    return err;
-  }
-  // The store folder on the disk, so that the new name survives a power cut.
-  err = fs.FlushFolder(path.substr(0, path.rfind('\\')));
-  if (stepped) fs.Erase(aside);
-  return err;
+  // Put back when the rename is refused, the earlier record no longer matches the installer beside
+  // it, which is then refused rather than installed unchecked.
+  return WriteRecordFile(fs, RecordPath(installerPath), Text(record));
 }
 
 RecordVerdict CheckInstallerRecord(platform::FileSystem& fs, const std::string& installerPath) {
   RecordVerdict v;
-  std::string path = RecordPath(installerPath);
-  if (!Present(fs, path)) {
-    path = Beside(path, ".old");
-    if (!Present(fs, path)) return v;
-  }
   std::string text;
-  if ((v.err = ReadWhole(fs, path, text)) != 0 || !Parse(text, v.recorded)) {
+  const int err = ReadRecordFile(fs, RecordPath(installerPath), text);
+  if (err == platform::kFileNotFound) return v;
+  if ((v.err = err) != 0 || !Parse(text, v.recorded)) {
     v.check = RecordCheck::kUnreadable;
     return v;
   }

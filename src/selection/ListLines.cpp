@@ -13,6 +13,7 @@ namespace {
 // A line keeps the text it was made of: what it shows may not lead back to it (a name's escaped
 // trailing space, a byte of a host name that is no UTF-8).
 constexpr int kLineText = Qt::UserRole;
+constexpr int kInstallationFolder = Qt::UserRole + 1;
 
 std::string TextOf(const QListWidgetItem* item) {
   const QVariant kept = item->data(kLineText);
@@ -26,6 +27,20 @@ void AddLine(QListWidget* list, const std::string& line) {
   auto* item = new QListWidgetItem(ToQ(line));
   item->setData(kLineText, QByteArray::fromStdString(line));
   list->addItem(item);
+}
+
+void AddInstallationLine(QListWidget* list, const std::string& line, const std::string& folder) {
+  AddLine(list, line);
+  list->item(list->count() - 1)->setData(kInstallationFolder, QByteArray::fromStdString(folder));
+}
+
+std::vector<std::string> ListedInstallations(const QListWidget* list) {
+  std::vector<std::string> folders;
+  for (int i = 0; i < list->count(); ++i) {
+    const QVariant folder = list->item(i)->data(kInstallationFolder);
+    if (folder.isValid()) folders.push_back(folder.toByteArray().toStdString());
+  }
+  return folders;
 }
 
 void SelectFirstLine(QListWidget* list) {

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "selection/LineValue.h"
 
@@ -12,6 +13,11 @@ class QPushButton;
 namespace selection {
 
 void AddLine(QListWidget* list, const std::string& line);
+// A line of Fol that names an installation found on the disk (not a suggestion), with its folder
+// kept whole: the line's value is cut at its first space.
+void AddInstallationLine(QListWidget* list, const std::string& line, const std::string& folder);
+// The folders of the installation lines of a list, in its order.
+std::vector<std::string> ListedInstallations(const QListWidget* list);
 // Selects the first line the way the operations choose a single line, without the list's own
 // signals, so that a handler bound to them does not run a second time.
 void SelectFirstLine(QListWidget* list);

@@ -7,6 +7,7 @@
 #include "platform/text/Cp1250.h"
 #include "selection/Discovery.h"
 #include "selection/ListLines.h"
+#include "selection/VersionReport.h"
 
 using namespace platform::literals;
 
@@ -32,6 +33,13 @@ void AddFound(Scan& s, const std::string& line) {
   ++s.found;
 }
 
+// An installation's line also says which version the tool installed there.
+void AddInstallation(Scan& s, const std::string& folder) {
+  AddInstallationLine(s.x.ui.Fol, " " + folder + VersionNote(s.x.fs, s.x.c.Prog, folder), folder);
+  s.x.log.Pump();
+  ++s.found;
+}
+
 }  // namespace
 
 void ScanDir(Scan& s, const std::string& path) {
@@ -52,7 +60,7 @@ void ScanDir(Scan& s, const std::string& path) {
 void ScanEntry(Scan& s, const std::string& p, const platform::DirEntry& entry) {
   const std::string& n = entry.name;
   if (!(entry.attr & platform::kAttrDirectory)) {
-    if (SameIgnoringAZ(n, s.x.c.ExeName)) AddFound(s, " " + p);
+    if (SameIgnoringAZ(n, s.x.c.ExeName)) AddInstallation(s, p);
     return;
   }
   if (n.empty() || n[0] == '.') return;
@@ -61,7 +69,7 @@ void ScanEntry(Scan& s, const std::string& p, const platform::DirEntry& entry) {
   if ((p + "\\").find("!\\") == std::string::npos) {
     if (MaskMatch(s.x.c.Marker, n) && p != s.lastAdded) {
       s.lastAdded = p;
-      AddFound(s, " " + p);
+      AddInstallation(s, p);
     }
     if (s.found == 0 && MaskMatch(kAnyMarker, n)) {
       std::string candidate = p.substr(0, p.size() - std::min(kSuggestionCut, p.size()));

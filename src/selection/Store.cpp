@@ -11,6 +11,7 @@
 #include "selection/ListChoice.h"
 #include "selection/ListLines.h"
 #include "selection/QtText.h"
+#include "selection/StoreLocation.h"
 
 using namespace platform::literals;
 
@@ -51,35 +52,15 @@ void RefreshList(Context& x, int framed) {
   }
 }
 
-bool ProbeStore(Context& x) {
-  const std::string probe = x.c.StoreDir + "\\TempTest";
-  int err = 0;
-  std::unique_ptr<platform::File> file = x.fs.Open(probe, platform::OpenMode::kCreate, err);
-  if (!file) return false;
-  // The file was just made: failing to close or erase it is not expected and is raised.
-  if (int e = file->Close()) throw platform::IoError(e);
-  file.reset();
-  if (int e = x.fs.Erase(probe)) throw platform::IoError(e);
-  return true;
-}
+bool ProbeStore(Context& x) { return ProbeStoreAt(x.fs, x.c.StoreDir); }
 
 void FindStore(Context& x, int framed) {
   Choices& c = x.c;
   c.Installer = kNone;
-  c.StoreDir = "B:\\Veks";
-  // First a writable store on C to H, then a new one on G down to C.
-  bool ok = false;
-  do {
-    ++c.StoreDir[0];
-    ok = ProbeStore(x);
-  } while (!ok && c.StoreDir[0] != 'H');
-  while (!ok && c.StoreDir[0] != 'C') {
-    --c.StoreDir[0];
-    if (x.fs.MakeDir(c.StoreDir) == 0) ok = ProbeStore(x);
-  }
-  if (!ok) {
-    x.log.LogPrompt("nie mogę utworzyć katalogu "_w + c.StoreDir);
-    c.StoreDir.clear();
+  std::string tried;
+  c.StoreDir = LocateStore(x.fs, true, &tried);
+  if (c.StoreDir.empty()) {
+    x.log.LogPrompt("nie mogę utworzyć katalogu "_w + tried);
     return;
   }
   x.log.LogHeading("poszukuję   "_w + c.Prog + "   w folderze   " + c.StoreDir, framed);

@@ -7,8 +7,9 @@
 #include "selection/QtText.h"
 #include "selection/RadioGroup.h"
 #include "selection/Store.h"
+#include "selection/StoredVersions.h"
+#include "selection/VersionReport.h"
 #include "web/Site.h"
-#include "web/Version.h"
 
 using namespace platform::literals;
 
@@ -16,7 +17,7 @@ namespace web {
 
 namespace {
 
-const std::string kPage = "vxx.htm";
+const std::string kPage = selection::kVersionPage;
 
 std::string LowerAZ(std::string text) {
   for (char& c : text)
@@ -31,26 +32,6 @@ std::string ChosenItem(selection::Context& x) {
 }
 
 }  // namespace
-
-std::string PageVersion(platform::FileSystem& fs, const std::string& path, const std::string& prog) {
-  int err = 0;
-  std::unique_ptr<platform::File> file = fs.Open(path, platform::OpenMode::kRead, err);
-  if (!file) return {};
-  std::string version;
-  {
-    platform::TextReader reader(*file);
-    while (!reader.AtEnd()) {
-      const std::string line = reader.ReadLine();
-      if (IsVersionLine(line, prog)) {
-        version = VersionText(line, prog);
-        break;
-      }
-    }
-  }
-  err = file->Close();
-  if (err != 0) throw platform::IoError(err);
-  return version;
-}
 
 void DownClick(selection::Context& x) { DownClick(x, FetchOptions{}); }
 
@@ -73,7 +54,7 @@ void DownClick(selection::Context& x, const FetchOptions& options) {
   // A site that refused to be reached securely would refuse the installer the same way.
   if (pageFetched != Fetched::kRefused) {
     const std::string version =
-        pageFetched == Fetched::kInPlace ? PageVersion(x.fs, page, x.c.Prog) : std::string();
+        pageFetched == Fetched::kInPlace ? selection::PageVersion(x.fs, page, x.c.Prog) : std::string();
     if (version.empty()) x.log.Log(x.c.Prog + "   nie ma opisu wersji"_w);
     if (Fetch(x, base, LowerAZ(x.c.Prog) + ".exe", x.c.Prog + version + ".exe", ChosenItem(x),
               FetchKind::kInstaller, options) == Fetched::kHeld)
@@ -81,6 +62,7 @@ void DownClick(selection::Context& x, const FetchOptions& options) {
   }
   Navigate(x, page);
   selection::RefreshList(x, 0);
+  selection::LogInstalledVersions(x);
   x.log.SetControlsEnabled(true);
 }
 

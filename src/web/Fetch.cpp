@@ -9,7 +9,7 @@
 #include "platform/text/Format.h"
 #include "selection/InstallerRecord.h"
 #include "selection/QtText.h"
-#include "web/FileName.h"
+#include "selection/FileName.h"
 #include "web/SecureFirst.h"
 #include "selection/Sha256.h"
 
@@ -141,13 +141,6 @@ bool Present(platform::FileSystem& fs, const std::string& path) {
   return fs.GetAttributes(path, attr) == 0;
 }
 
-std::string Stamp(const platform::LocalTime& t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                t.second);
-  return text;
-}
-
 }  // namespace
 
 std::string PartName(const std::string& local) { return "~" + local + ".part"; }
@@ -156,7 +149,7 @@ Fetched Fetch(selection::Context& x, const std::string& base, const std::string&
               const std::string& note, FetchKind kind, const FetchOptions& options) {
   x.log.Log("pobieram   "_w + remote + "   ( " + note + " )");
   // The local name comes from the site's page in part: it must name a file in the store, no more.
-  if (!IsPlainFileName(local)) {
+  if (!selection::IsPlainFileName(local)) {
     x.log.Log("niedozwolona nazwa pliku   "_w + local);
     return Fetched::kFailed;
   }
@@ -185,7 +178,7 @@ Fetched Fetch(selection::Context& x, const std::string& base, const std::string&
       record.sha256 = hash->HexDigest();
       record.size = got.reached.got.bytes;
       record.source = selection::FromQ(got.reached.address.toString());
-      record.time = Stamp(x.clock.Now());
+      record.time = platform::FmtLocalTime(x.clock.Now());
       x.log.Log("SHA-256:   " + record.sha256);
       // Without its record the installer would later be taken for one put in by hand: told, as the
       // office then has no check of it.

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QProcess>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -163,6 +164,23 @@ TEST_F(Tour, ChooseDownloadInstallOpenANewYearAndTidy) {
   EXPECT_TRUE(Has("E:\\Vomar\\VJC\\JC.bat"));
   EXPECT_FALSE(Has("C:\\Veks\\VJC"));
   Shot("4-install");
+
+  // Support's list beside the window, as a user runs it: the new installation with the version it
+  // was installed from, the old one on C: unknown, VGL on D: behind the page just downloaded.
+  QProcess tool;
+  tool.start(VOMAR_TOOL, {"--list", "--json"});
+  ASSERT_TRUE(tool.waitForFinished(60000));
+  const std::string listed = tool.readAllStandardOutput().toStdString();
+  EXPECT_EQ(tool.exitCode(), 1) << listed;
+  for (const char* part : {R"({"program": "VJC", "folder": "E:\\Vomar\\VJC", "version": "1.20", "version_known": true)",
+                           R"({"program": "VJC", "folder": "C:\\Vomar\\VJC", "version": "nieznana")",
+                           R"({"program": "VGL", "folder": "D:\\Vomar\\VGL", "version": "5.09")",
+                           R"("site_version": "5.10", "newer_on_site": true})", R"("any_behind": true)"})
+    EXPECT_NE(listed.find(part), std::string::npos) << part << "\n" << listed;
+  // And the window's own list of the installation says it.
+  ChooseDisk('C');
+  ChooseDisk('E');
+  EXPECT_EQ(Text(fin->Fol->item(0)->text()), " E:\\Vomar\\VJC   wersja 1.20");
 
   // "nowy rok" for the closing year's data of the installation on C:.
   ChooseMode(fin->bNew);

@@ -137,6 +137,9 @@ TEST(DiskLogRoad, TheFileHoldsTheWindowsLinesOfAnInstallAndANewYearWithTheirTime
   std::size_t step = 0;
   for (int i = 0; i < int(shown.size()); ++i) {
     while (step + 1 < road.starts.size() && i >= road.starts[step + 1]) ++step;
+    // The record of the installed version is told on the disk only, just before the success.
+    if (shown[std::size_t(i)] == steps[0])
+      expected.push_back("10:3" + std::to_string(step) + ":00   zapisałem wersję   2.01   w   D:\\Vomar\\VGQ\\VGi.wersja");
     expected.push_back("10:3" + std::to_string(step) + ":00 " + shown[std::size_t(i)]);
   }
   EXPECT_EQ(FileLines(folder + "/2024-06-15.log"), expected);

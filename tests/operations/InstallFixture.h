@@ -29,6 +29,7 @@
 #include "selection/Catalogue.h"
 #include "selection/QtText.h"
 #include "selection/RadioGroup.h"
+#include "selection/Sha256.h"
 #include "support/DosInstaller.h"
 #include "support/FakeClock.h"
 #include "support/ClickLine.h"
@@ -37,6 +38,13 @@
 namespace installtest {
 
 using namespace platform::literals;
+
+// The SHA-256 of bytes, lower-case hex, as the records beside installers and installations hold it.
+inline std::string Sha256Of(const std::string& bytes) {
+  selection::Sha256 hash;
+  hash.Add(bytes.data(), bytes.size());
+  return hash.HexDigest();
+}
 
 // Starts programs for real, and then waits (bounded) until the stand-in installer has ended, or
 // until finishedWhen says so, so that what the operation finds after its instant waits does not

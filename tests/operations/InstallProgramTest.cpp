@@ -86,6 +86,13 @@ TEST_P(InstallEveryProgram, TakesItsRoadAndLeavesTheStoreClean) {
     ExpectLog(log, {heading, "  stworzyłem folder   D:\\Vomar"_w, "  stworzyłem folder   "_w + folder, kSuccess});
   else
     ExpectLog(log, {heading, "  rozpakowanie trwało 1 s"_w, kSuccess});
+  const std::string record = folder + "\\" + code + ".wersja";
+  // The version installed, beside the installation, with what it came from.
+  const std::string text = drives.ReadFile(record);
+  EXPECT_EQ(text.substr(0, text.find("sha256")), "program " + code + "\r\nwersja 1.20\r\nzrodlo nazwa\r\ninstalator " +
+                                                    installer + "\r\n");
+  EXPECT_NE(text.find("\r\nsha256 " + installtest::Sha256Of(installerBytes) + "\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nnarzedzie Vomar-instalator "), std::string::npos) << text;
   EXPECT_EQ(drives.ReadFile("C:\\Veks\\" + installer), installerBytes) << "the installer stays in the store";
   EXPECT_FALSE(drives.PathExists("C:\\Veks\\" + code + "-1-20.pif"));
   EXPECT_FALSE(fin->choices().Busy);

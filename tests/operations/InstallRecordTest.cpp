@@ -8,7 +8,6 @@
 
 #include "InstallFixture.h"
 #include "selection/InstallerRecord.h"
-#include "selection/Sha256.h"
 #include "support/CaseName.h"
 
 using installtest::InstallOnWindow;
@@ -54,9 +53,7 @@ class InstallRecordTest : public InstallOnWindow, public ::testing::WithParamInt
  protected:
   // The record of the bytes as the tool would have written it after their download.
   void Record(const std::string& installerPath, const std::string& bytes) {
-    selection::Sha256 hash;
-    hash.Add(bytes.data(), bytes.size());
-    selection::InstallerRecord r{hash.HexDigest(), int64_t(bytes.size()), "http://site/vgi.exe",
+    selection::InstallerRecord r{installtest::Sha256Of(bytes), int64_t(bytes.size()), "http://site/vgi.exe",
                                  "2024-06-15 10:30:00"};
     ASSERT_EQ(selection::WriteInstallerRecord(posix, installerPath, r), 0);
   }

@@ -75,7 +75,8 @@ class TwoWalks {
     }
   }
   void Add(const std::string& path) {
-    out_.fol.push_back(" " + path + suffix_);
+    // An installation's line says its version: none of these trees holds a record of one.
+    out_.fol.push_back(" " + path + (suffix_.empty() ? "   wersja nieznana" : suffix_));
     ++out_.found;
   }
   static std::string Upper(std::string s) {

@@ -41,7 +41,16 @@ class Discovery : public ::testing::Test {
     logFrom = w.LogCount();
     w.ChooseDisk(disk);
   }
-  Lines Fol() const { return SelectionWindow::Lines(w_fin().Fol); }
+  // The lines of Fol without the version each installation's line ends with, which is always
+  // "nieznana" here: no tree of these tests holds a record of one.
+  Lines Fol() const {
+    Lines lines = SelectionWindow::Lines(w_fin().Fol);
+    const std::string note = "   wersja nieznana";
+    for (std::string& l : lines)
+      if (l.size() >= note.size() && l.compare(l.size() - note.size(), note.size(), note) == 0)
+        l.resize(l.size() - note.size());
+    return lines;
+  }
   Lines SortedFol() const {
     Lines l = Fol();
     std::sort(l.begin(), l.end());
@@ -320,10 +329,11 @@ TEST_F(DiscoveryState, AnInstallationDropsTheSuggestions) {
   selection::ScanEntry(s, "C:\\Fin", Folder("!gl!"));  // the chosen program's own marker
   selection::ScanEntry(s, "C:\\Fin", Folder("!GL!"));  // the same folder again: not listed
   selection::ScanEntry(s, "C:\\Inne\\VDY", Folder("!DY!"));
-  EXPECT_EQ(Fol(), Lines{" C:\\Fin"});
+  // An installation's line says its version: the tool made none here.
+  EXPECT_EQ(Fol(), Lines{" C:\\Fin   wersja nieznana"});
   EXPECT_EQ(s.lastAdded, "C:\\Fin");
   selection::AddSuggestions(s);
-  EXPECT_EQ(Fol(), Lines{" C:\\Fin"});
+  EXPECT_EQ(Fol(), Lines{" C:\\Fin   wersja nieznana"});
   EXPECT_EQ(s.found, 1);
 }
 

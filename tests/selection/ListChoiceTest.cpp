@@ -297,7 +297,7 @@ TEST(ListChoice, AFolderTakenInADataModeRefreshesPrx) {
   w.ChooseDisk('C');
   ASSERT_EQ(w.c().InstDir, "-");
   const Lines fol = SelectionWindow::Lines(w.fin().Fol);
-  const int rowB = int(std::find(fol.begin(), fol.end(), " C:\\B") - fol.begin());
+  const int rowB = int(std::find(fol.begin(), fol.end(), " C:\\B   wersja nieznana") - fol.begin());
   ASSERT_LT(rowB, int(fol.size()));
   const int from = w.LogCount();
   w.ClickLine(w.fin().Fol, rowB);

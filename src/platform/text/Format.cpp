@@ -38,13 +38,14 @@ int DaysIn(int y, int m) {
 
 }  // namespace
 
+LocalTime UnpackStamp(uint32_t stamp) {
+  return {1980 + int(stamp >> 25),          int((stamp >> 21) & 0x0F), int((stamp >> 16) & 0x1F),
+          int((stamp >> 11) & 0x1F),        int((stamp >> 5) & 0x3F),  int(stamp & 0x1F) * 2};
+}
+
 std::string FmtFileDate(uint32_t stamp, const TimeFormat& f) {
-  int year = 1980 + int(stamp >> 25);
-  int month = int((stamp >> 21) & 0x0F);
-  int day = int((stamp >> 16) & 0x1F);
-  int hour = int((stamp >> 11) & 0x1F);
-  int minute = int((stamp >> 5) & 0x3F);
-  int second = int(stamp & 0x1F) * 2;
+  const LocalTime t = UnpackStamp(stamp);
+  const int year = t.year, month = t.month, day = t.day, hour = t.hour, minute = t.minute, second = t.second;
 
   char buf[64];
   // A stamp whose fields form no valid date (as for files dated before 1980) is shown with its
@@ -73,6 +74,13 @@ std::string FmtFileDate(uint32_t stamp, const TimeFormat& f) {
     text += " " + time;
   }
   return text.substr(0, 14);
+}
+
+std::string FmtLocalTime(const LocalTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  return text;
 }
 
 }  // namespace platform

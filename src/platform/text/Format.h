@@ -17,8 +17,14 @@ std::string FmtThousands(int64_t x);
 // a readable text.
 std::string FmtFileDate(uint32_t stamp, const TimeFormat& format);
 
+// A local date and time as "YYYY-MM-DD HH:MM:SS", as the records beside installers and
+// installations keep it.
+std::string FmtLocalTime(const LocalTime& t);
+
 // Packs a local date and time into a file stamp (seconds rounded down to even).
 uint32_t PackStamp(const LocalTime& t);
+// The fields of a packed stamp, as they stand (a stamp may hold no valid date).
+LocalTime UnpackStamp(uint32_t stamp);
 // The stamp of a file's local time, held within what a stamp can show (1980-01-01 to 2107-12-31).
 uint32_t FileStamp(const LocalTime& t);
 

@@ -1,10 +1,10 @@
-#include "web/Version.h"
+#include "selection/Version.h"
 
 #include <algorithm>
 
-#include "web/FileName.h"
+#include "selection/FileName.h"
 
-namespace web {
+namespace selection {
 
 namespace {
 // The mark is the three-letter code and "</a>" (7 characters); one more character follows it
@@ -39,4 +39,4 @@ std::string VersionText(const std::string& line, const std::string& prog) {
   return "-" + v;
 }
 
-}  // namespace web
+}  // namespace selection

@@ -1,8 +1,8 @@
-#include "web/FileName.h"
+#include "selection/FileName.h"
 
 #include <string_view>
 
-namespace web {
+namespace selection {
 
 bool FileNameChar(char c) {
   const auto byte = static_cast<unsigned char>(c);
@@ -17,4 +17,4 @@ bool IsPlainFileName(const std::string& name) {
   return true;
 }
 
-}  // namespace web
+}  // namespace selection

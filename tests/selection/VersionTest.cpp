@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/Cp1250.h"
-#include "web/FileName.h"
-#include "web/Version.h"
+#include "selection/FileName.h"
+#include "selection/Version.h"
 #include "support/CaseName.h"
 
 using namespace platform::literals;
@@ -23,7 +23,7 @@ class VersionTextTest : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(VersionTextTest, ReadsTheVersion) {
   const VersionCase& c = GetParam();
-  EXPECT_EQ(web::VersionText(c.line, c.prog), c.version) << c.what << ": " << c.line;
+  EXPECT_EQ(selection::VersionText(c.line, c.prog), c.version) << c.what << ": " << c.line;
 }
 
 const std::string kLongFiller(70'000, 'x');
@@ -68,20 +68,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return testsupport::CaseName(info.param.what); });
 
 TEST(VersionLine, NeedsTheCodeDirectlyBeforeTheLinkEnd) {
-  EXPECT_TRUE(web::IsVersionLine("<a href=vjc.exe>VJC</a> 1.20", "VJC"));
-  EXPECT_FALSE(web::IsVersionLine("<a href=vjc.exe>VJC </a> 1.20", "VJC"));
-  EXPECT_FALSE(web::IsVersionLine("<a href=vjc.exe>vjc</a> 1.20", "VJC"));
-  EXPECT_FALSE(web::IsVersionLine("VJC 1.20", "VJC"));
-  EXPECT_TRUE(web::IsVersionLine(kLongFiller + "VJC</a>", "VJC"));
+  EXPECT_TRUE(selection::IsVersionLine("<a href=vjc.exe>VJC</a> 1.20", "VJC"));
+  EXPECT_FALSE(selection::IsVersionLine("<a href=vjc.exe>VJC </a> 1.20", "VJC"));
+  EXPECT_FALSE(selection::IsVersionLine("<a href=vjc.exe>vjc</a> 1.20", "VJC"));
+  EXPECT_FALSE(selection::IsVersionLine("VJC 1.20", "VJC"));
+  EXPECT_TRUE(selection::IsVersionLine(kLongFiller + "VJC</a>", "VJC"));
 }
 
 TEST(LocalName, OnlyOneElementInTheStore) {
-  EXPECT_TRUE(web::IsPlainFileName("VGL-5-10.exe"));
-  EXPECT_TRUE(web::IsPlainFileName("vxx.htm"));
-  EXPECT_TRUE(web::IsPlainFileName("VGL-5-1ą.exe"_w));
+  EXPECT_TRUE(selection::IsPlainFileName("VGL-5-10.exe"));
+  EXPECT_TRUE(selection::IsPlainFileName("vxx.htm"));
+  EXPECT_TRUE(selection::IsPlainFileName("VGL-5-1ą.exe"_w));
   for (const char* bad : {"", ".", "..", "a\\b.exe", "a/b.exe", "C:b.exe", "a*.exe", "a?.exe", "a<b", "a>b",
                           "a|b", "a\"b", "a\x01"})
-    EXPECT_FALSE(web::IsPlainFileName(bad)) << bad;
+    EXPECT_FALSE(selection::IsPlainFileName(bad)) << bad;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace web {
+namespace selection {
 
 // False for a path separator, a colon, a wildcard, a quotation mark, an angle bracket, a vertical
 // bar and a control character; true for everything else (Polish letters included).
@@ -12,4 +12,4 @@ bool FileNameChar(char c);
 // A name of one element: not empty, not "." or "..", and only FileNameChar characters.
 bool IsPlainFileName(const std::string& name);
 
-}  // namespace web
+}  // namespace selection

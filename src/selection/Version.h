@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace web {
+namespace selection {
 
 // True when line holds prog + "</a>" (case-sensitive): the program's version line.
 bool IsVersionLine(const std::string& line, const std::string& prog);
@@ -14,4 +14,4 @@ bool IsVersionLine(const std::string& line, const std::string& prog);
 // than two characters of version, or a character that cannot stand in a file name.
 std::string VersionText(const std::string& line, const std::string& prog);
 
-}  // namespace web
+}  // namespace selection

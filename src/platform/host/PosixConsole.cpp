@@ -1,0 +1,7 @@
+#include "platform/host/Console.h"
+
+namespace platform {
+
+void UseParentConsole() {}
+
+}  // namespace platform
