@@ -94,11 +94,22 @@ int OpenRegular(const Resolved& r, int flags, int& err) {
   return fd;
 }
 
+// Holds the read-ahead for the walk that asked for it; the layer's searches take its listings while
+// it lives.
+class HeldReadAhead : public ReadAhead {
+ public:
+  explicit HeldReadAhead(std::shared_ptr<FolderReadAhead> ahead) : ahead_(std::move(ahead)) {}
+
+ private:
+  std::shared_ptr<FolderReadAhead> ahead_;
+};
+
 }  // namespace
 
 struct PosixFileSystem::Impl {
   DriveMap drives;
   NameCache names;
+  std::weak_ptr<FolderReadAhead> ahead;
   struct stat hostRootSt {};
   bool haveHostRoot = false;
 
@@ -301,6 +312,24 @@ std::unique_ptr<DirSearch> PosixFileSystem::Find(const std::string& pattern, uin
     folder += '/';
     folder += HostName(wp.elements[i]);
   }
+  PosixDirSearch::Options options;
+  options.listDots = folderCount > 0;
+  options.details = !kindsOnly && filter != kFilterFolders;
+  if (last == "*.*" && filter == kFilterFolders) {
+    // The search a discovery's walk makes in every folder: the readers may have read it already.
+    if (const auto ahead = impl_->ahead.lock()) {
+      std::vector<DirEntry> entries;
+      bool matched = false;
+      if (ahead->Take(folder, options.listDots, entries, matched)) {
+        if (entries.empty()) {
+          err = matched ? kNoMoreFiles : kFileNotFound;
+          return nullptr;
+        }
+        err = kOk;
+        return std::make_unique<ListedSearch>(std::move(entries));
+      }
+    }
+  }
   int fd = ::open(HostC(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT && errno != ENOTDIR) {
@@ -321,9 +350,6 @@ std::unique_ptr<DirSearch> PosixFileSystem::Find(const std::string& pattern, uin
       return nullptr;
     }
   }
-  PosixDirSearch::Options options;
-  options.listDots = folderCount > 0;
-  options.details = !kindsOnly && filter != kFilterFolders;
   auto search = std::make_unique<PosixDirSearch>(fd, std::move(folder), std::move(wild), filter, options,
                                                  impl_->haveHostRoot ? &impl_->hostRootSt : nullptr);
   DirEntry first;
@@ -554,7 +580,10 @@ std::unique_ptr<ReadAhead> PosixFileSystem::ReadFoldersAhead(const std::string& 
   if (impl_->Resolve(path, r) != 0) return nullptr;
   struct stat st;
   if (stat(HostC(r.host), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
-  return std::make_unique<FolderReadAhead>(r.host, st.st_dev);
+  auto ahead = std::make_shared<FolderReadAhead>(r.host, st.st_dev, !r.root,
+                                                 impl_->haveHostRoot ? &impl_->hostRootSt : nullptr);
+  impl_->ahead = ahead;
+  return std::make_unique<HeldReadAhead>(std::move(ahead));
 }
 
 std::unique_ptr<File> PosixFileSystem::OpenUnshared(const std::string& path, OpenMode mode, int& err) {
