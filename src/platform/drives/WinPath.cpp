@@ -1,5 +1,7 @@
 #include "platform/drives/WinPath.h"
 
+#include <algorithm>
+
 #include "platform/text/Cp1250.h"
 #include "platform/errors/Errors.h"
 #include "platform/text/NameForm.h"
@@ -33,6 +35,9 @@ bool HasInvalidPatternChar(std::string_view name) {
 // The bytes of a name on the host; 0 for a name no host can hold (a malformed escape, a byte the
 // code page leaves undefined, an escaped "/" or NUL).
 std::size_t HostLength(std::string_view name) {
+  // ASCII, as nearly every name is, keeps its length.
+  if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return name.size();
   if (HasEscapes(name)) return Utf8NameLength(name);
   std::size_t n = 0;
   for (unsigned char c : name) {
@@ -59,7 +64,11 @@ int ParseWinPath(std::string_view path, bool lastIsPattern, WinPath& out) {
   if (letter < 'A' || letter > 'Z') return kPathNotFound;
   out.drive = letter;
 
+  // Sized once: a path is parsed for every file a walk carries.
   std::vector<std::string_view> parts;
+  parts.reserve(1 + static_cast<std::size_t>(std::count_if(path.begin() + 2, path.end(),
+                                                            [](char c) { return c == '\\' || c == '/'; })));
+  out.elements.reserve(parts.capacity());
   std::size_t i = 2;
   while (i <= path.size()) {
     std::size_t j = i;

@@ -141,6 +141,7 @@ bool PosixDirSearch::Next(DirEntry& entry) {
       entry.size = 0;
       entry.stamp = 0;
     }
+    lastHost_ = hn;
     return true;
   }
   return false;

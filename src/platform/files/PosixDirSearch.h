@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/files/FileSystem.h"
 #include "platform/text/Wildcard.h"
@@ -30,6 +31,8 @@ class PosixDirSearch : public DirSearch {
   int Error() const override { return error_; }
   // Whether any name so far matched the pattern, whether or not the filter let it through.
   bool Matched() const { return matched_; }
+  // The host's name of the entry Next gave last, until Next is called again.
+  const char* LastHostName() const { return lastHost_; }
 
  private:
   // The next raw entry of the folder; false at its end or on a read error.
@@ -50,6 +53,7 @@ class PosixDirSearch : public DirSearch {
   bool noXattrs_ = false;
   bool matched_ = false;
   int error_ = 0;
+  const char* lastHost_ = "";
 };
 
 // A search whose pattern named one entry without wildcards: that entry, already described.
@@ -61,6 +65,21 @@ class SingleEntrySearch : public DirSearch {
  private:
   DirEntry entry_;
   bool done_ = false;
+};
+
+// A search whose entries were all read before it began (by the folders' read-ahead).
+class ListedSearch : public DirSearch {
+ public:
+  explicit ListedSearch(std::vector<DirEntry> entries) : entries_(std::move(entries)) {}
+  bool Next(DirEntry& entry) override {
+    if (next_ == entries_.size()) return false;
+    entry = std::move(entries_[next_++]);
+    return true;
+  }
+
+ private:
+  std::vector<DirEntry> entries_;
+  std::size_t next_ = 0;
 };
 
 // A search whose first entry was read ahead (to learn whether there is one).

@@ -88,16 +88,28 @@ int OpenRegular(const Resolved& r, int flags, int& err) {
     err = kCantAccessFile;
     return -1;
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // The flags asked for hold no other status flag that F_SETFL would change: no need to read them.
+  fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   err = kOk;
   return fd;
 }
+
+// Holds the read-ahead for the walk that asked for it; the layer's searches take its listings while
+// it lives.
+class HeldReadAhead : public ReadAhead {
+ public:
+  explicit HeldReadAhead(std::shared_ptr<FolderReadAhead> ahead) : ahead_(std::move(ahead)) {}
+
+ private:
+  std::shared_ptr<FolderReadAhead> ahead_;
+};
 
 }  // namespace
 
 struct PosixFileSystem::Impl {
   DriveMap drives;
   NameCache names;
+  std::weak_ptr<FolderReadAhead> ahead;
   struct stat hostRootSt {};
   bool haveHostRoot = false;
 
@@ -114,8 +126,10 @@ struct PosixFileSystem::Impl {
 
   // Resolves the first `count` elements of wp. Answers 0 when they exist, 2 when only the last is
   // missing (r.folder, r.name and r.host then tell where it would be), 3 when a folder on the way
-  // is missing or the drive is not mapped, or another error number.
-  int Resolve(const WinPath& wp, std::size_t count, Resolved& r) {
+  // is missing or the drive is not mapped, or another error number. With exactLast the last
+  // element is taken only as spelt, for a name to be made exactly so: an entry whose name differs
+  // only in letter case is no obstacle, and is never looked for.
+  int Resolve(const WinPath& wp, std::size_t count, Resolved& r, bool exactLast = false) {
     r = Resolved{};
     std::string cur;
     if (!DriveRoot(wp.drive, cur)) return kPathNotFound;
@@ -170,7 +184,7 @@ struct PosixFileSystem::Impl {
       if (!found) {
         if (errno != ENOENT) return WinErrorOfErrno(errno, last ? 2 : 3);
         std::string real;
-        if (names.Lookup(cur, curSt, FoldName(CanonicalName(wp.elements[i])), real)) {
+        if (!(last && exactLast) && names.Lookup(cur, curSt, FoldName(CanonicalName(wp.elements[i])), real)) {
           cand = Join(cur, real);
           found = lstat(cand.c_str(), &st) == 0;
           if (found) name = std::move(real);
@@ -196,26 +210,28 @@ struct PosixFileSystem::Impl {
     return kPathNotFound;  // not reached: count > 0
   }
 
-  int Resolve(const std::string& path, Resolved& r) {
+  int Resolve(const std::string& path, Resolved& r, bool exactLast = false) {
     WinPath wp;
     if (int e = ParseWinPath(path, false, wp)) return e;
-    return Resolve(wp, wp.elements.size(), r);
+    return Resolve(wp, wp.elements.size(), r, exactLast);
   }
 
-  // For a name to be made exactly as spelt: an entry whose name differs only in letter case is no
-  // obstacle, and r then tells where the exact name would be.
-  void TakeExactName(const WinPath& wp, Resolved& r, int& err) {
-    if (err != kOk || r.root || wp.elements.empty()) return;
-    std::string exact = HostName(wp.elements.back());
-    if (exact == r.name) return;
-    r.host = Join(r.folder, exact);
-    r.name = std::move(exact);
-    r.exists = false;
-    err = kFileNotFound;
-  }
-  void TakeExactName(const std::string& path, Resolved& r, int& err) {
-    WinPath wp;
-    if (err == kOk && ParseWinPath(path, false, wp) == kOk) TakeExactName(wp, r, err);
+  // Where wp's last element would be made exactly as spelt, when the folder holding it is spelt as
+  // on disk and takes changes: fills r's folder, its stat, the name and the whole path. The make
+  // itself then tells whether anything is there, so a name made in a folder just made, as a walk
+  // makes every name, costs one look at that folder and the make. False: the caller goes the long way.
+  bool InSpeltFolder(const WinPath& wp, Resolved& r) {
+    if (wp.elements.empty() || !DriveRoot(wp.drive, r.folder)) return false;
+    for (std::size_t i = 0; i + 1 < wp.elements.size(); ++i) {
+      r.folder += '/';
+      r.folder += HostName(wp.elements[i]);
+    }
+    if (stat(HostC(r.folder), &r.folderSt) != 0 || !S_ISDIR(r.folderSt.st_mode) || !OwnerWritable(r.folderSt))
+      return false;
+    r.haveFolderSt = true;
+    r.name = HostName(wp.elements.back());
+    r.host = Join(r.folder, r.name);
+    return true;
   }
 
   int MakeDir(const std::string& path, bool exact);
@@ -296,6 +312,24 @@ std::unique_ptr<DirSearch> PosixFileSystem::Find(const std::string& pattern, uin
     folder += '/';
     folder += HostName(wp.elements[i]);
   }
+  PosixDirSearch::Options options;
+  options.listDots = folderCount > 0;
+  options.details = !kindsOnly && filter != kFilterFolders;
+  if (last == "*.*" && filter == kFilterFolders) {
+    // The search a discovery's walk makes in every folder: the readers may have read it already.
+    if (const auto ahead = impl_->ahead.lock()) {
+      std::vector<DirEntry> entries;
+      bool matched = false;
+      if (ahead->Take(folder, options.listDots, entries, matched)) {
+        if (entries.empty()) {
+          err = matched ? kNoMoreFiles : kFileNotFound;
+          return nullptr;
+        }
+        err = kOk;
+        return std::make_unique<ListedSearch>(std::move(entries));
+      }
+    }
+  }
   int fd = ::open(HostC(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT && errno != ENOTDIR) {
@@ -317,9 +351,6 @@ std::unique_ptr<DirSearch> PosixFileSystem::Find(const std::string& pattern, uin
       return nullptr;
     }
   }
-  PosixDirSearch::Options options;
-  options.listDots = folderCount > 0;
-  options.details = !kindsOnly && filter != kFilterFolders;
   auto search = std::make_unique<PosixDirSearch>(fd, std::move(folder), std::move(wild), filter, options,
                                                  impl_->haveHostRoot ? &impl_->hostRootSt : nullptr);
   DirEntry first;
@@ -333,11 +364,23 @@ std::unique_ptr<DirSearch> PosixFileSystem::Find(const std::string& pattern, uin
 }
 
 std::unique_ptr<File> PosixFileSystem::Open(const std::string& path, OpenMode mode, int& err) {
+  WinPath wp;
+  if ((err = ParseWinPath(path, false, wp))) return nullptr;
   Resolved r;
-  err = impl_->Resolve(path, r);
   if (mode == OpenMode::kCreateExact) {
-    impl_->TakeExactName(path, r, err);
+    // Anything already there (of any letter case, where the host keeps one) fails the make, and
+    // goes the long way below.
+    if (impl_->InSpeltFolder(wp, r)) {
+      const int fd = ::open(r.host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        impl_->names.Added(r.folder, &r.folderSt, r.name);
+        return std::make_unique<PosixFile>(fd);
+      }
+    }
+    err = impl_->Resolve(wp, wp.elements.size(), r, true);
     mode = OpenMode::kCreate;
+  } else {
+    err = impl_->Resolve(wp, wp.elements.size(), r);
   }
   if (err == kFileNotFound && mode == OpenMode::kCreate) {
     if ((err = impl_->FolderTakesChanges(r))) return nullptr;
@@ -388,8 +431,11 @@ int PosixFileSystem::Impl::MakeDir(const std::string& path, bool exact) {
   // Counted on the normalised path, as Windows counts it.
   if (WinPathLength(wp) > kMaxFolderPathChars) return kFilenameExcedRange;
   Resolved r;
-  int err = Resolve(wp, wp.elements.size(), r);
-  if (exact) TakeExactName(wp, r, err);
+  if (exact && InSpeltFolder(wp, r) && mkdir(r.host.c_str(), 0777) == 0) {
+    names.Added(r.folder, &r.folderSt, r.name);
+    return kOk;
+  }
+  int err = Resolve(wp, wp.elements.size(), r, exact);
   if (err == kOk) return r.root ? kAccessDenied : kAlreadyExists;
   if (err != kFileNotFound) return err;
   if ((err = FolderTakesChanges(r))) return err;
@@ -535,7 +581,10 @@ std::unique_ptr<ReadAhead> PosixFileSystem::ReadFoldersAhead(const std::string& 
   if (impl_->Resolve(path, r) != 0) return nullptr;
   struct stat st;
   if (stat(HostC(r.host), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
-  return std::make_unique<FolderReadAhead>(r.host, st.st_dev);
+  auto ahead = std::make_shared<FolderReadAhead>(r.host, st.st_dev, !r.root,
+                                                 impl_->haveHostRoot ? &impl_->hostRootSt : nullptr);
+  impl_->ahead = ahead;
+  return std::make_unique<HeldReadAhead>(std::move(ahead));
 }
 
 std::unique_ptr<File> PosixFileSystem::OpenUnshared(const std::string& path, OpenMode mode, int& err) {

@@ -51,9 +51,13 @@ constexpr auto kFold = MakeFoldTable();
 char32_t Cp1250ToUnicode(unsigned char byte) { return byte < 0x80 ? byte : kHigh[byte - 0x80]; }
 
 std::string Cp1250ToUtf8(std::string_view text) {
+  // A run of ASCII is the same in both: most names are nothing else, and go over in one copy.
+  std::size_t i = 0;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  if (i == text.size()) return std::string(text);
   std::string out;
   out.reserve(text.size() + text.size() / 4);
-  std::size_t i = 0;
+  out.assign(text.data(), i);
   while (i < text.size()) {
     char32_t cp;
     if (NextChar(text, i, cp)) AppendUtf8(out, cp);

@@ -32,6 +32,12 @@ class OpenWatch {
   }
   std::set<std::string> Opened() {
     std::set<std::string> opened;
+    for (const auto& [folder, times] : OpenCounts()) opened.insert(folder);
+    return opened;
+  }
+  // How often each folder was opened.
+  std::map<std::string, int> OpenCounts() {
+    std::map<std::string, int> opened;
     alignas(inotify_event) char buf[64 * 1024];
     for (;;) {
       const ssize_t n = read(fd_, buf, sizeof buf);
@@ -39,7 +45,7 @@ class OpenWatch {
       for (ssize_t at = 0; at < n;) {
         const auto* ev = reinterpret_cast<const inotify_event*>(buf + at);
         at += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
-        if (ev->len == 0 && (ev->mask & IN_OPEN)) opened.insert(folders_[ev->wd]);
+        if (ev->len == 0 && (ev->mask & IN_OPEN)) ++opened[folders_[ev->wd]];
       }
     }
   }
@@ -48,6 +54,24 @@ class OpenWatch {
   int fd_;
   std::map<int, std::string> folders_;
 };
+
+// A walk as a discovery makes it: a search of "*.*" with the folder filter in every folder, depth
+// first, not into dot names and links; a line for every entry, and one for a search that fails.
+void Walk(platform::FileSystem& fs, const std::string& folder, std::vector<std::string>& lines) {
+  int err = 0;
+  auto search = fs.Find(folder + "\\*.*", platform::kFilterFolders, err);
+  if (!search) {
+    lines.push_back(folder + " error " + std::to_string(err));
+    return;
+  }
+  platform::DirEntry e;
+  while (search->Next(e)) {
+    lines.push_back(folder + "\\" + e.name + " " + std::to_string(e.attr));
+    if (e.name[0] != '.' && (e.attr & platform::kAttrDirectory) && !(e.attr & platform::kAttrReparse))
+      Walk(fs, folder + "\\" + e.name, lines);
+  }
+  lines.push_back(folder + " end " + std::to_string(search->Error()));
+}
 
 dev_t DeviceOf(const std::string& path) {
   struct stat st {};
@@ -89,6 +113,43 @@ TEST_F(ReadAheadTest, ReadsTheFoldersTheWalkVisitsAndNoOthers) {
   std::set<std::string> expected;
   for (const char* f : {"", "/a", "/a/b", "/a/b/c", "/a/d", "/wolny"}) expected.insert(Top() + f);
   EXPECT_EQ(watch.Opened(), expected);
+}
+
+TEST_F(ReadAheadTest, TheWalkTakesWhatTheReadersReadAndOpensNoFolderASecondTime) {
+  // Names beyond the code page and with a trailing dot take the escape form: the walk must still
+  // find the readers' listings of those folders under their host names.
+  const std::vector<std::string> folders = {"a/b/c", "a/d", "a/pusty", "ukryty/w", "\u03a9mega/x", "kropka./y",
+                                            "Du\u017ce/z", "du\u017ce/v"};
+  for (const std::string& f : folders) Folder(f);
+  drives_.WriteFile("C:\\top\\a\\plik.txt", "abc");
+  drives_.WriteFile("C:\\top\\a\\b\\ukryty.txt", "abc");
+  Mark("ukryty", "0x12");
+  Mark("a/b/ukryty.txt", "0x22");
+  ASSERT_EQ(symlink(Top().c_str(), (Top() + "/a/wstecz").c_str()), 0);
+  std::vector<std::string> alone;
+  Walk(fs_, "C:\\top", alone);
+
+  std::set<std::string> watched = {""};
+  for (const std::string& f : folders)
+    for (std::size_t at = f.find('/');; at = f.find('/', at + 1)) {
+      watched.insert("/" + f.substr(0, at));
+      if (at == std::string::npos) break;
+    }
+  OpenWatch watch;
+  for (const std::string& f : watched) watch.Watch(Top() + f);
+  std::vector<std::string> ahead;
+  {
+    const auto readAhead = fs_.ReadFoldersAhead("C:\\top");
+    ASSERT_NE(readAhead, nullptr);
+    Walk(fs_, "C:\\top", ahead);
+  }
+  EXPECT_EQ(ahead, alone);
+  // Every folder the walk entered was opened once, by a reader; the hidden one and what it holds
+  // not at all.
+  std::map<std::string, int> expected;
+  for (const std::string& f : watched)
+    if (f.rfind("/ukryty", 0) != 0) expected[Top() + f] = 1;
+  EXPECT_EQ(watch.OpenCounts(), expected);
 }
 
 TEST_F(ReadAheadTest, AFolderOfAnotherFileSystemIsNotRead) {
