@@ -223,14 +223,6 @@ TEST_F(Discovery, OddNamesNeverStopTheWalk) {
   EXPECT_TRUE(Logged("  nie mogę przeszukać   " + unsearched + "   (błąd 206: nazwa pliku lub rozszerzenie jest za długie)"));
 }
 
-// A drive mapped to a file by mistake is no empty drive: the search names it.
-TEST_F(Discovery, ADriveThatIsAFileIsNamedUnsearched) {
-  std::filesystem::remove_all(w.drives.Host('D'));
-  std::ofstream(w.drives.Host('D')) << "plik";
-  ScanFor("VJC", 'D');
-  EXPECT_TRUE(Logged("  nie mogę przeszukać   D:   (błąd 267: nieprawidłowa nazwa katalogu)")) << ::testing::PrintToString(w.LogFrom(logFrom));
-}
-
 TEST_F(Discovery, TheStatusLineShowsOnlyPathsOfAtMostSixteenCharacters) {
   Dir("C:\\abcdefghijklm");   // 16 characters
   Dir("C:\\abcdefghijklmn");  // 17

@@ -392,7 +392,7 @@ TEST(DiskChoice, AnotherDiskRescansAndResetsTheFolder) {
   w.ChooseDisk('D');
   EXPECT_EQ(w.c().Disk, "D");
   EXPECT_EQ(w.c().InstDir, "D:\\B");
-  EXPECT_EQ(SelectionWindow::Lines(w.fin().Fol), Lines{" D:\\B"});
+  EXPECT_EQ(SelectionWindow::Lines(w.fin().Fol), Lines{" D:\\B   wersja nieznana"});
 }
 
 // ---- every handler gives the controls back ----

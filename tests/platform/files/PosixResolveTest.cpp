@@ -174,7 +174,7 @@ TEST_F(FileSystemTest, MissingLastElementIsTwoMissingFolderIsThree) {
   EXPECT_FALSE(fs_.Open("C:\\a\\nic", OpenMode::kRead, err));
   EXPECT_EQ(err, kFileNotFound);
   EXPECT_EQ(FindError("C:\\brak\\*.*"), kPathNotFound);
-  EXPECT_EQ(FindError("C:\\a\\plik.txt\\*.*"), kPathNotFound);
+  EXPECT_EQ(FindError("C:\\a\\plik.txt\\*.*"), kDirectory);  // a search in a file, as Windows answers
   EXPECT_EQ(FindError("C:\\a\\x*"), kFileNotFound);
   EXPECT_EQ(FindError("C:\\a\\nic"), kFileNotFound);
   EXPECT_EQ(FindError("C:\\brak\\nic"), kPathNotFound);

@@ -118,9 +118,13 @@ TEST_F(ShellTest, WindowsInstallerRunsInTheToolsPrefixOnceItIsMade) {
   EXPECT_EQ(said[0], own + "/drive_c/Veks/win.exe");
   EXPECT_EQ(said[1], own + "/drive_c/Veks");
 
-  // A making that fails: the installer never starts, and Wine's last words are the message.
+  // A making that fails: the installer never starts, and Wine's last words are the message. The
+  // prefix above is made, so it is another office's C:, which gets a prefix of its own.
   std::ofstream(bin + "/fail") << "";
-  PosixShell other(fs_, DriveMap::Parse("C=" + drives_.Host('C')));
+  const std::string otherC = drives_.Root() + "/other-c";
+  std::filesystem::create_directories(otherC + "/Veks");
+  std::filesystem::copy_file(drives_.HostOf("C:\\Veks\\win.exe"), otherC + "/Veks/win.exe");
+  PosixShell other(fs_, DriveMap::Parse("C=" + otherC));
   ASSERT_EQ(other.Open("C:\\Veks\\win.exe", "C:\\Veks"), 0);
   ASSERT_TRUE(testsupport::Await([&other] { return !other.Running(); }, 20000));
   EXPECT_FALSE(other.Preparing());
