@@ -17,7 +17,10 @@ class FileInTheWay : public FileOpsTest, public ::testing::WithParamInterface<Wa
 TEST_P(FileInTheWay, TheWalkFailsNamingIt) {
   drives.WriteFile("C:\\Src", "plik w miejscu folderu");
   EXPECT_FALSE(GetParam().run(*this));
-  EXPECT_EQ(r.LastStatus(), " nie mogę odczytać folderu C:\\Src (błąd 267: nieprawidłowa nazwa katalogu)"_w);
+  // Wine answers a search in a file with 123 where Windows answers 267 (docs/windows-fidelity.md).
+  const std::string why = testsupport::UnderWine() ? "błąd 123: nieprawidłowa nazwa pliku, katalogu lub etykiety woluminu"
+                                                   : "błąd 267: nieprawidłowa nazwa katalogu";
+  EXPECT_EQ(r.LastStatus(), platform::Utf8ToCp1250(" nie mogę odczytać folderu C:\\Src (" + why + ")"));
   EXPECT_EQ(drives.ReadFile("C:\\Src"), "plik w miejscu folderu");
 }
 
